@@ -37,17 +37,29 @@ Files FilesBelow(const fs::path& folder, const std::string& prefix = "") {
     return files;
 }
 
-// Runs the case in a fresh scratch folder holding a copy of its tree; gives every file the run left
-// there (tree/..., reports/...) and its status, stdout and stderr, with the scratch path as <root>.
-Files RunCase(const fs::path& caseFolder, const fs::path& scratch) {
+std::string WordsOf(const fs::path& caseFolder) {
+    std::string words = ReadFile(caseFolder / "command");
+    return words.substr(0, words.find_first_of("\r\n"));
+}
+
+std::vector<fs::path> Cases() {
+    std::vector<fs::path> cases;
+    for (const fs::directory_entry& entry : fs::directory_iterator(VERRANT_GOLDEN_DIR))
+        if (entry.is_directory()) cases.push_back(entry.path());
+    std::sort(cases.begin(), cases.end());
+    return cases;
+}
+
+// Runs the words on a fresh scratch folder holding a copy of the case's tree; gives every file the
+// run left there (tree/..., reports/...) and its status, stdout and stderr, with the scratch path as
+// <root>.
+Files RunCase(const fs::path& caseFolder, const fs::path& scratch, const std::string& words) {
     fs::remove_all(scratch);
     fs::create_directories(scratch / "tree");
     fs::create_directories(scratch / "reports");
     if (fs::exists(caseFolder / "tree"))
         fs::copy(caseFolder / "tree", scratch / "tree", fs::copy_options::recursive);
     const std::string root = fs::canonical(scratch).string();
-    std::string words = ReadFile(caseFolder / "command");
-    words = words.substr(0, words.find_first_of("\r\n"));
     // The case's words come last, so that a --report-dir of its own wins.
     std::string line = "cd '" + root + "' && '" VERRANT_CLI_PATH "' --report-dir '" + root + "/reports' " +
                        words + " >stdout 2>stderr; echo $? >status";
@@ -62,10 +74,7 @@ Files RunCase(const fs::path& caseFolder, const fs::path& scratch) {
 }  // namespace
 
 TEST(Golden, EveryCaseLeavesItsExpectedFiles) {
-    std::vector<fs::path> cases;
-    for (const fs::directory_entry& entry : fs::directory_iterator(VERRANT_GOLDEN_DIR))
-        if (entry.is_directory()) cases.push_back(entry.path());
-    std::sort(cases.begin(), cases.end());
+    std::vector<fs::path> cases = Cases();
     ASSERT_FALSE(cases.empty()) << "no cases in " << VERRANT_GOLDEN_DIR;
     for (const fs::path& folder : cases) {
         const std::string name = folder.filename().string();
@@ -74,7 +83,7 @@ TEST(Golden, EveryCaseLeavesItsExpectedFiles) {
         std::transform(lowered.begin(), lowered.end(), lowered.begin(), ::tolower);
         // The mods root and a map's catalogue folder are cut at the first "mods" or "mod" of a path.
         ASSERT_EQ(lowered.find("mod"), std::string::npos) << scratch << " must not hold \"mod\"";
-        const Files actual = RunCase(folder, scratch);
+        const Files actual = RunCase(folder, scratch, WordsOf(folder));
         const Files input = FilesBelow(folder / "tree", "tree/");
         if (std::getenv("VERRANT_GOLDEN_UPDATE")) {
             fs::remove_all(folder / "expected");
@@ -94,5 +103,24 @@ TEST(Golden, EveryCaseLeavesItsExpectedFiles) {
         }
         for (const auto& [file, bytes] : actual)
             if (!expected.count(file)) ADD_FAILURE() << name << ": " << file << " was not expected";
+    }
+}
+
+// check-all writes each report as its single command does: each case of check-all, run again command
+// by command on the same tree, leaves the same reports.
+TEST(Golden, CheckAllWritesTheReportsOfTheSingleCommands) {
+    const char* singles[] = {"doubled-objects",      "irregular-entries", "empty-references",
+                             "wrong-sim-references", "doubled-used-sims", "missing-objects --all-maps"};
+    const fs::path scratch = fs::path(VERRANT_SCRATCH_DIR) / "golden-check-all";
+    for (const fs::path& folder : Cases()) {
+        const std::string words = WordsOf(folder);
+        if (words.rfind("check-all ", 0) != 0) continue;
+        Files together, apart;
+        for (const auto& [file, bytes] : RunCase(folder, scratch, words))
+            if (file.rfind("reports/", 0) == 0) together[file] = bytes;
+        for (const char* single : singles)
+            for (const auto& [file, bytes] : RunCase(folder, scratch, single + words.substr(9)))
+                if (file.rfind("reports/", 0) == 0) apart[file] = bytes;
+        EXPECT_EQ(together, apart) << folder.filename();
     }
 }
