@@ -8,7 +8,8 @@
 // the first mod holds, and every twentieth entry stands in a standard group.
 #include "checks/mesh_folder_search.h"
 #include "plain_mesh_search.h"
-#include "platform/headless/headless.h"
+#include "platform/files/posix/posix_files.h"
+#include "platform/windows/headless/headless.h"
 #include "output/app_state.h"
 
 #include <chrono>
@@ -77,26 +78,27 @@ std::vector<MeshIndexEntry> MakeIndex(const Tree& tree, TextStore& text) {
 
 struct Run {
     double seconds = 0;
-    HeadlessFileCounters counters;
+    PosixFileCounters counters;
     std::vector<int> barMoves;
     std::string flags;
 };
 
 Run Measure(const Tree& tree, void (*search)(std::vector<MeshIndexEntry>&, const std::string&, Handle)) {
     HeadlessReset();
+    PosixResetFiles();
     ProgressListOn = false;
     Handle bar =
         AddProgressBar(OpenTopWindow("Wait", 400, 340, 180, 40, FrameStyle{}), 10, 10, 160, 20, 0, 35);
     TextStore text;
     std::vector<MeshIndexEntry> index = MakeIndex(tree, text);
-    std::string modsRoot = HeadlessProgramPath(tree.folder + "/mods") + "\\";
-    HeadlessFileCounters before = HeadlessCounters();
+    std::string modsRoot = ProgramPathOf(tree.folder + "/mods") + "\\";
+    PosixFileCounters before = PosixCounters();
     auto start = std::chrono::steady_clock::now();
     search(index, modsRoot, bar);
     Run run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.counters.opens = HeadlessCounters().opens - before.opens;
-    run.counters.listings = HeadlessCounters().listings - before.listings;
+    run.counters.opens = PosixCounters().opens - before.opens;
+    run.counters.listings = PosixCounters().listings - before.listings;
     run.barMoves = HeadlessControlOf(bar)->positionsSet;
     for (const MeshIndexEntry& e : index)
         run.flags +=

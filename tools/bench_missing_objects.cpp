@@ -6,7 +6,8 @@
 #include "catalogue/catalogue_reader.h"
 #include "maps/map_file.h"
 #include "maps/missing_map_objects.h"
-#include "platform/headless/headless.h"
+#include "platform/files/posix/posix_files.h"
+#include "platform/windows/headless/headless.h"
 #include "output/app_state.h"
 
 #include <algorithm>
@@ -87,10 +88,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(tree / "reports");
 
     HeadlessReset();
+    PosixResetFiles();
     ClearAppState();
-    HeadlessSetDesktopFolder(HeadlessProgramPath((tree / "reports").string()) + "\\");
-    std::string catalogueFolder = HeadlessProgramPath(catalogue.string()) + "\\";
-    std::string mapPath = HeadlessProgramPath(map.string());
+    HeadlessSetDesktopFolder(ProgramPathOf((tree / "reports").string()) + "\\");
+    std::string catalogueFolder = ProgramPathOf(catalogue.string()) + "\\";
+    std::string mapPath = ProgramPathOf(map.string());
     std::size_t slash = mapPath.rfind('\\');
     std::string mapFolder = mapPath.substr(0, slash + 1), mapName = mapPath.substr(slash + 1);
 

@@ -9,7 +9,7 @@
 #include "location/derived_paths.h"
 #include "output/app_state.h"
 #include "output/progress_list.h"
-#include "platform/headless/headless.h"
+#include "platform/windows/headless/headless.h"
 
 #include <cstdio>
 
@@ -47,13 +47,13 @@ void PrintSummaryLine(const std::string& line) { std::printf("%s\n", line.c_str(
 
 // After a message box's line, the file and the system's reason behind it, when a file operation failed.
 void TellFileFailure(const ShownMessage&) {
-    std::string failure = HeadlessTakeFailure();
+    std::string failure = TakeFileFailure();
     if (!failure.empty()) std::fprintf(stderr, "verrant-cli: %s\n", failure.c_str());
 }
 
 // The program's own form of a host folder: absolute, "\" separators, ending in "\".
 std::string ProgramFolder(const std::string& hostFolder) {
-    std::string folder = HeadlessProgramPath(hostFolder);
+    std::string folder = ProgramPathOf(hostFolder);
     if (folder.empty() || folder.back() != '\\') folder += '\\';
     return folder;
 }
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     std::string reportDir = options.reportDir.empty() ? "." : options.reportDir;
     // Through the file layer, so that the folder's name matches as the catalogue's does.
     if (!MakeFolderCurrent(ProgramFolder(reportDir))) {
-        Handle file = OpenForReading(HeadlessProgramPath(reportDir));
+        Handle file = OpenForReading(ProgramPathOf(reportDir));
         std::fprintf(stderr, "verrant-cli: report folder %s %s\n", reportDir.c_str(),
                      file != 0 ? "is a file" : "does not exist");
         CloseFile(file);

@@ -4,7 +4,7 @@
 #include "location/catalogue_folder.h"
 #include "location/catalogue_from_map.h"
 #include "maps/missing_objects_window.h"
-#include "platform/headless/headless.h"
+#include "platform/windows/headless/headless.h"
 #include "output/app_state.h"
 
 #include <cstdio>
@@ -15,7 +15,7 @@ bool PrepareMapCheck(const CliOptions& options, std::string& selection) {
         return false;
     }
     // The file name stays as the user wrote it: only "static.ini" itself is refused unread.
-    std::string path = HeadlessProgramPath(options.map);
+    std::string path = ProgramPathOf(options.map);
     if (MakeFolderCurrent(path)) {
         std::fprintf(stderr, "verrant-cli: %s is a folder, not a map file\n", options.map.c_str());
         return false;
@@ -32,7 +32,7 @@ bool PrepareMapCheck(const CliOptions& options, std::string& selection) {
         bool absolute = StartsWith(CatalogueFolder, "\\") || CatalogueFolder.compare(1, 1, ":") == 0;
         if (!absolute) CatalogueFolder = mapFolder + CatalogueFolder;
         if (!FolderHoldsCatalogue(CatalogueFolder)) {
-            std::fprintf(stderr, "static.ini not found: %s\n", HeadlessHostPath(CatalogueFolder).c_str());
+            std::fprintf(stderr, "static.ini not found: %s\n", SystemPathOf(CatalogueFolder).c_str());
             return false;
         }
     } else if (!FolderHoldsCatalogue(CatalogueFolder)) {

@@ -2,13 +2,13 @@
 
 #include "location/catalogue_from_tree.h"
 #include "output/app_state.h"
-#include "platform/headless/headless.h"
+#include "platform/windows/headless/headless.h"
 
 #include <cstdio>
 #include <vector>
 
 bool UseTreeCatalogue(const std::string& treeFolder) {
-    std::string host = HeadlessHostPath(treeFolder);
+    std::string host = SystemPathOf(treeFolder);
     if (!MakeFolderCurrent(treeFolder)) {
         std::fprintf(stderr, "verrant-cli: tree folder %s does not exist\n", host.c_str());
         return false;
@@ -24,7 +24,7 @@ bool UseTreeCatalogue(const std::string& treeFolder) {
     }
     CatalogueFolder = found.catalogueFolder;
     MapsPattern = MapsFolderOf(found.modsFolder) + "*.*";
-    std::fprintf(stderr, "verrant-cli: catalogue folder %s\n", HeadlessHostPath(CatalogueFolder).c_str());
+    std::fprintf(stderr, "verrant-cli: catalogue folder %s\n", SystemPathOf(CatalogueFolder).c_str());
     return true;
 }
 
@@ -32,5 +32,5 @@ void TellMissingMapsFolder() {
     std::vector<FolderEntry> entries;
     if (ListFolder(MapsPattern, entries)) return;
     std::string mapsFolder = MapsPattern.substr(0, MapsPattern.rfind('\\') + 1);
-    std::fprintf(stderr, "verrant-cli: no maps folder %s\n", HeadlessHostPath(mapsFolder).c_str());
+    std::fprintf(stderr, "verrant-cli: no maps folder %s\n", SystemPathOf(mapsFolder).c_str());
 }

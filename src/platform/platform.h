@@ -1,6 +1,8 @@
-// The one seam to the operating system. Two implementations are chosen at link time:
-// win32/ (the real program) and headless/ (unit tests and verrant-cli). Paths above the
-// seam use "\" as the separator and folders end in "\"; each side maps them to its host.
+// The one seam to the operating system, in two concerns chosen at link time:
+//   windows: windows/win32 (verrant.exe) or windows/headless (unit tests, verrant-cli on both systems)
+//   files:   files/win32 (verrant.exe, verrant-cli.exe) or files/posix (Linux verrant-cli, unit tests)
+// Paths above the seam use "\" as the separator and folders end in "\"; each side maps them to its
+// host.
 #pragma once
 
 #include <cstddef>
@@ -104,6 +106,14 @@ bool ShellExecuteOpen(const std::string& file, const std::string& parameters, co
 
 //--- current folder and files; names are bare or full paths
 
+// A path as this system writes it in a message: "/" on Linux, the program path itself on Windows.
+std::string SystemPathOf(const std::string& programPath);
+// The program's form of a path the user gave: absolute, "\" separators, no trailing "\".
+std::string ProgramPathOf(const std::string& systemPath);
+// "path: the system's reason" of the latest file operation when it failed, "" when it went well;
+// forgotten once taken. Closing and removing files leave it alone. The path is in SystemPathOf form.
+std::string TakeFileFailure();
+
 bool MakeFolderCurrent(const std::string& folder);
 std::string CurrentFolder();  // as the system gives it, without a trailing "\" added
 
@@ -122,6 +132,17 @@ bool FlushToDisk(Handle file);
 bool CloseFile(Handle file);
 // Removes a plain file; a link, a folder or anything else at the name stays.
 bool RemoveFile(const std::string& name);
+
+//--- a file that shows under its name only whole (reports and lists)
+
+// Creates "<name>.tmp" beside the name, exclusively, for writing. What is at the name is looked at
+// first as CreateForWriting does: anything but a plain file refuses the creation; a plain file is
+// removed at once, so no older copy outlives a run that fails or is killed. A "<name>.tmp" that a dead
+// run left is removed first; one that a live run still writes makes the creation fail. 0 on failure.
+Handle CreateWhole(const std::string& name);
+// Writes the file out to the disk, closes it and moves it to its name in one step. False when any of
+// that failed; then neither name holds it. CloseFile instead of this discards the file.
+bool PutInPlace(Handle file);
 
 //--- rewriting a file in place, one run at a time
 
@@ -147,7 +168,16 @@ void ReleaseClaim(Handle claim);
 struct FolderEntry {
     std::string name;
     bool isFolder = false;
+    bool isLink = false;  // a symbolic link, junction or other reparse point: its target is elsewhere
 };
+
+// What a folder is on its volume, the same through every path that reaches it.
+struct FileIdentity {
+    std::uint64_t volume = 0, index = 0;
+    bool operator==(const FileIdentity& other) const { return volume == other.volume && index == other.index; }
+};
+// False when the folder cannot be opened to tell.
+bool FolderIdentity(const std::string& folder, FileIdentity& identity);
 
 // Lists a folder given as a pattern ("C:\mods\*.*"); "." and ".." come first, as the system gives
 // them. False when the folder cannot be listed.

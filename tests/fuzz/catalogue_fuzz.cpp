@@ -6,7 +6,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "checks/mesh_references.h"
 #include "commands/command_table.h"
-#include "platform/headless/headless.h"
+#include "platform/windows/headless/headless.h"
 #include "rewrite/mission_builder_list.h"
 #include "rewrite/renumbering.h"
 
@@ -26,7 +26,7 @@ bool HostOpensOtherwise() {
                 std::string path = (Scratch + "mods\\" + mod).append(*value);
                 Handle opened = OpenForReading(path);
                 if (opened) CloseFile(opened);
-                if (!value->empty() && (opened != 0) != std::filesystem::exists(HeadlessHostPath(path)))
+                if (!value->empty() && (opened != 0) != std::filesystem::exists(SystemPathOf(path)))
                     return true;
             }
     return false;

@@ -3,7 +3,8 @@
 #include "baselines.h"
 #include "output/app_state.h"
 #include "output/progress_list.h"
-#include "platform/headless/headless.h"
+#include "platform/files/posix/posix_files.h"
+#include "platform/windows/headless/headless.h"
 
 #include <unistd.h>
 #include <cstdio>
@@ -20,11 +21,12 @@ static const struct ScratchHost {
     ~ScratchHost() { fs::remove_all(path); }
 } Host;
 
-const std::string Scratch = HeadlessProgramPath(Host.path) + "\\";
+const std::string Scratch = ProgramPathOf(Host.path) + "\\";
 
 std::string Fresh(const std::uint8_t* data, std::size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     HeadlessReset();
+    PosixResetFiles();
     ClearAppState();
     fs::remove_all(Host.path + "/Desktop");
     fs::create_directories(Host.path + "/Desktop");

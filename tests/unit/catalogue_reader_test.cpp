@@ -119,10 +119,10 @@ TEST_F(FileLinesTest, LookingAheadTakesNoLine) {
 }
 
 TEST_F(FileLinesTest, AFailedReadEndsTheLinesAndIsTold) {
-    HeadlessFileFaults faults;
+    PosixFileFaults faults;
     faults.failReadName = "lines.txt";
     faults.failReadAfterBytes = 8;
-    HeadlessSetFileFaults(faults);
+    PosixSetFileFaults(faults);
     EXPECT_EQ(FileLines("line 1\nline 2\nline 3\n", 3), Strings({"line 1", "l"}));
     EXPECT_TRUE(reader.ReadFailed());
 }

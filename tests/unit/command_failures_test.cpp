@@ -36,11 +36,11 @@ std::string WriteFailure(const std::string& output) {
 
 class CommandFailuresTest : public ScratchTest {
 protected:
-    CommandResult Run(const CommandCase& c, const HeadlessFileFaults& faults) {
+    CommandResult Run(const CommandCase& c, const PosixFileFaults& faults) {
         Restart();
         UseCatalogue(Catalogue, "mods/std/com/maddox/il2/objects");
         Write(Map, MapRecordBytes({BuildingClassName("Missing")}));
-        HeadlessSetFileFaults(faults);
+        PosixSetFileFaults(faults);
         const Command* command = CommandNamed(c.name);
         EXPECT_NE(command, nullptr);
         std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
@@ -67,7 +67,7 @@ TEST_F(CommandFailuresTest, EveryCommandRunsCleanWithoutFaults) {
 TEST_F(CommandFailuresTest, CatalogueThatDoesNotOpen) {
     for (const CommandCase& c : Cases) {
         SCOPED_TRACE(c.name);
-        HeadlessFileFaults faults;
+        PosixFileFaults faults;
         faults.failOpen = "static.ini";
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);
         EXPECT_EQ(Messages(), c.notOpened.empty() ? Strings{} : Strings{c.notOpened});
@@ -78,7 +78,7 @@ TEST_F(CommandFailuresTest, CatalogueThatDoesNotOpen) {
 TEST_F(CommandFailuresTest, ReadThatFailsPartwayIsAFailureOfEveryCommand) {
     for (const CommandCase& c : Cases) {
         SCOPED_TRACE(c.name);
-        HeadlessFileFaults faults;
+        PosixFileFaults faults;
         faults.failReadName = "static.ini";
         faults.failReadAfterBytes = 40;
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);
@@ -91,7 +91,7 @@ TEST_F(CommandFailuresTest, OutputThatCannotBeCreatedOrWritten) {
     for (const CommandCase& c : Cases) {
         for (bool create : {true, false}) {
             SCOPED_TRACE(c.name + (create ? " create" : " write"));
-            HeadlessFileFaults faults;
+            PosixFileFaults faults;
             (create ? faults.failCreate : faults.failWriteName) = c.output;
             faults.failWriteAfterBytes = 0;
             EXPECT_EQ(Run(c, faults), CommandResult::Failed);
@@ -108,7 +108,7 @@ TEST_F(CommandFailuresTest, CatalogueThatCannotBeReplacedStaysAsItWas) {
     for (const CommandCase& c : Cases) {
         if (c.output != "static.ini.tmp") continue;
         SCOPED_TRACE(c.name);
-        HeadlessFileFaults faults;
+        PosixFileFaults faults;
         faults.failReplace = true;
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);
         EXPECT_EQ(Messages(), Strings{"static.ini failure: Can't replace static.ini"});

@@ -1,6 +1,7 @@
 #include "shell/event_loop.h"
 
-#include "platform/headless/headless.h"
+#include "platform/files/posix/posix_files.h"
+#include "platform/windows/headless/headless.h"
 #include "output/app_state.h"
 #include "shell/main_window.h"
 #include "test_support.h"
@@ -46,6 +47,7 @@ class EventLoopTest : public ScratchTest {
     void Restart() {
         std::filesystem::remove(Host("start/verrant.ini"));
         HeadlessReset();
+        PosixResetFiles();
         ClearAppState();
         StartFolder = Folder("start");
         HeadlessSetDesktopFolder(Folder("Desktop"));

@@ -2,7 +2,8 @@
 #include "checks/mesh_references.h"
 
 #include "plain_mesh_search.h"
-#include "platform/headless/headless.h"
+#include "platform/files/posix/posix_files.h"
+#include "platform/windows/headless/headless.h"
 #include "output/app_state.h"
 #include "output/progress_list.h"
 #include "test_support.h"
@@ -46,6 +47,7 @@ std::vector<int> BarMovesAfter(long long visits) {
 
 TEST(MeshFolderSearch, BarMovesAtItsVisitCounts) {
     HeadlessReset();
+    PosixResetFiles();
     Handle window = OpenTopWindow("Wait", 0, 0, 10, 10, FrameStyle{});
     Handle bar = AddProgressBar(window, 0, 0, 10, 10, 0, 35);
     VisitCounter counter;
@@ -120,22 +122,24 @@ TEST_F(MeshFolderSearchTest, MatchesThePlainSearchOnRandomTrees) {
         std::vector<MeshIndexEntry> plainIndex = index;
 
         HeadlessReset();
+        PosixResetFiles();
         ProgressListOn = true;
         OpenProgressList();
         Handle bar = NewBar();
         SearchModMeshFoldersPlainly(plainIndex, Folder(mods), bar);
-        HeadlessFileCounters plain = HeadlessCounters();
+        PosixFileCounters plain = PosixCounters();
         Strings plainLines = ProgressLines();
         std::vector<int> plainMoves = HeadlessControlOf(bar)->positionsSet;
 
         HeadlessReset();
+        PosixResetFiles();
         OpenProgressList();
         bar = NewBar();
         SearchModMeshFolders(index, Folder(mods), bar);
         EXPECT_EQ(Flags(index), Flags(plainIndex)) << "seed " << seed;
         EXPECT_EQ(ProgressLines(), plainLines) << "seed " << seed;
         EXPECT_EQ(HeadlessControlOf(bar)->positionsSet, plainMoves) << "seed " << seed;
-        EXPECT_LT(HeadlessCounters().opens, plain.opens) << "seed " << seed;
+        EXPECT_LT(PosixCounters().opens, plain.opens) << "seed " << seed;
         EXPECT_NE(Flags(index).find('1'), std::string::npos) << "seed " << seed;
     }
 }
@@ -184,7 +188,7 @@ TEST_F(MeshFolderSearchTest, OddValuesDoNotStallTheSearch) {
     index.push_back(Entry("Title Mods", "3do\\" + climb + "x.sim"));
     auto start = std::chrono::steady_clock::now();
     SearchModMeshFolders(index, ModsRoot(), NewBar());
-    EXPECT_EQ(HeadlessCounters().caseListings, 4)
+    EXPECT_EQ(PosixCounters().caseListings, 4)
         << "each Many folder, the 3DO one's mod, the root climbed to";
     EXPECT_FALSE(MakeFolderCurrent(Folder("Game") + deep));
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5);

@@ -1,7 +1,8 @@
 #include "maps/missing_objects_window.h"
 
 #include "map_records.h"
-#include "platform/headless/headless.h"
+#include "platform/files/posix/posix_files.h"
+#include "platform/windows/headless/headless.h"
 #include "output/app_state.h"
 #include "test_support.h"
 
@@ -44,6 +45,7 @@ TEST_F(MissingObjectsWindowTest, OkWithoutAFilePickedSaysNoFileSelected) {
     };
     for (const std::vector<HeadlessStep>& script : scripts) {
         HeadlessReset();
+        PosixResetFiles();
         for (const HeadlessStep& step : script) HeadlessScript(step);
         HeadlessScript(ControlStep(Title, OkId));
         HeadlessScript(Look());
@@ -75,6 +77,7 @@ TEST_F(MissingObjectsWindowTest, FilesThatAreNoMapsAreRefused) {
     Write("Sim/MODS/MapMods/maps/Fields/static.ini", MapRecordBytes({BuildingClassName("Kiosk")}));
     for (const std::string name : {"load.ini", "static.ini"}) {
         HeadlessReset();
+        PosixResetFiles();
         HeadlessScript(BrowserStep(Title, Fields(), name, true));
         HeadlessScript(ControlStep(Title, OkId));
         HeadlessScript(Look());

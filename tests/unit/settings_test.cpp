@@ -54,6 +54,7 @@ TEST_F(SettingsTest, FolderWithoutCatalogueIsForgotten) {
     for (const std::string& firstLine : {Folder("Sim/emptied"), Folder("Sim/gone"), std::string()}) {
         SCOPED_TRACE(firstLine);
         HeadlessReset();
+        PosixResetFiles();
         Write("start/verrant.ini", firstLine + "\r\nsecond line");
         Write("start/static.ini", "[***]\r\n");
         EXPECT_FALSE(LoadSettings(StartFolder));
@@ -65,11 +66,11 @@ TEST_F(SettingsTest, FolderWithoutCatalogueIsForgotten) {
 }
 
 TEST_F(SettingsTest, SavingWritesTheFolderWithoutLineEndOrSaysItCannot) {
-    HeadlessFileFaults cannotCreate, cannotWrite;
+    PosixFileFaults cannotCreate, cannotWrite;
     cannotCreate.failCreate = cannotWrite.failWriteName = "verrant.ini";
     cannotWrite.failWriteAfterBytes = 4;
     const struct {
-        HeadlessFileFaults faults;
+        PosixFileFaults faults;
         std::string startFolder, message, left;  // left: what verrant.ini holds afterwards
     } cases[] = {
         {{}, Folder("start"), "Path saved: Path saved in verrant.ini", catalogue},
@@ -80,8 +81,9 @@ TEST_F(SettingsTest, SavingWritesTheFolderWithoutLineEndOrSaysItCannot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         HeadlessReset();
+        PosixResetFiles();
         Write("start/verrant.ini", "old\r\nmore");
-        HeadlessSetFileFaults(c.faults);
+        PosixSetFileFaults(c.faults);
         MakeFolderCurrent(catalogue);
         EXPECT_EQ(SavePath(catalogue, c.startFolder), c.left == catalogue);
         EXPECT_EQ(Messages(), Strings{c.message});
@@ -114,9 +116,9 @@ TEST_F(SettingsTest, FirstStartAsksAndSavesTheChosenFolder) {
 }
 
 TEST_F(SettingsTest, FolderThatCannotBeSavedServesThisRun) {
-    HeadlessFileFaults faults;
+    PosixFileFaults faults;
     faults.failCreate = "verrant.ini";
-    HeadlessSetFileFaults(faults);
+    PosixSetFileFaults(faults);
     ScriptChoosing(catalogue);
     EXPECT_EQ(RunVerrant(), 0);
     EXPECT_EQ(Messages(), Strings({Question, "Path not saved: Can't write verrant.ini in " + Folder("start")}));

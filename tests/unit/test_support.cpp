@@ -1,6 +1,7 @@
 #include "test_support.h"
 
-#include "platform/headless/headless.h"
+#include "platform/files/posix/posix_files.h"
+#include "platform/windows/headless/headless.h"
 #include "output/app_state.h"
 
 #include <filesystem>
@@ -16,6 +17,7 @@ void ScratchTest::SetUp() {
     fs::remove_all(root);
     fs::create_directories(root + "/Desktop");
     HeadlessReset();
+    PosixResetFiles();
     ClearAppState();
     HeadlessSetDesktopFolder(Folder("Desktop"));
     HeadlessSetEnvironment("WINDIR", "C:\\WINDOWS");
@@ -23,13 +25,14 @@ void ScratchTest::SetUp() {
 
 void ScratchTest::TearDown() {
     HeadlessReset();
+    PosixResetFiles();
     if (!HasFailure()) fs::remove_all(root);
 }
 
 std::string ScratchTest::Host(const std::string& relative) const { return root + "/" + relative; }
 
 std::string ScratchTest::Folder(const std::string& relative) const {
-    return HeadlessProgramPath(Host(relative)) + "\\";
+    return ProgramPathOf(Host(relative)) + "\\";
 }
 
 void ScratchTest::Write(const std::string& relative, const std::string& bytes) const {

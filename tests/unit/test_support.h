@@ -1,7 +1,8 @@
 // A scratch folder per test, the headless platform reset, and file helpers.
 #pragma once
 
-#include "platform/headless/headless.h"
+#include "platform/files/posix/posix_files.h"
+#include "platform/windows/headless/headless.h"
 
 #include <gtest/gtest.h>
 

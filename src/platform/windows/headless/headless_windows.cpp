@@ -1,5 +1,5 @@
 // Windows, controls, menus, events, message boxes, environment and processes, held in memory.
-#include "platform/headless/headless.h"
+#include "platform/windows/headless/headless.h"
 
 #include <cstdio>
 #ifdef __GLIBC__
@@ -316,8 +316,6 @@ bool ShellExecuteOpen(const std::string& file, const std::string& parameters, co
 
 //--- control and inspection
 
-void HeadlessResetFiles();
-
 void HeadlessReset() {
     Windows.clear();
     Controls.clear();
@@ -335,7 +333,6 @@ void HeadlessReset() {
     MenuBarFails = false;
     FailingWindowTitle.clear();
     EchoListLines = EchoMessages = false;
-    HeadlessResetFiles();
 }
 
 const std::vector<ShownMessage>& HeadlessMessages() { return Messages; }

@@ -1,5 +1,5 @@
-// Control and inspection of the headless platform: unit tests script events and read back what
-// the program showed; verrant-cli sets the report folder and echoes lines and messages.
+// Control and inspection of the headless windows: unit tests script events and read back what the
+// program showed; verrant-cli (on either system) sets the report folder and echoes lines and messages.
 #pragma once
 
 #include "platform/platform.h"
@@ -50,18 +50,6 @@ struct StartedProcess {
     std::string file, parameters;  // shell execute only
 };
 
-// Faults the file layer injects, matched on the bare file name, for tests of failure paths.
-struct HeadlessFileFaults {
-    std::string failOpen;                   // OpenForReading and ClaimForRewrite of this name fail
-    std::string failCreate;                 // CreateForWriting and CreateReplacement of this name fail
-    std::string failReadName;               // reads of this file fail once ...
-    long long failReadAfterBytes = -1;      // ... this many bytes have been read
-    std::string failWriteName;              // writes to this file fail once ...
-    long long failWriteAfterBytes = -1;     // ... this many bytes have been written
-    bool failReplace = false;               // ReplaceClaimedFile fails
-    bool failRemove = false;                // RemoveFile fails
-};
-
 void HeadlessReset();
 
 // What the program did.
@@ -96,24 +84,9 @@ void HeadlessOnMessage(std::function<void(const ShownMessage&)> hook);
 void HeadlessSetEnvironment(const std::string& name, const std::string& value);
 void HeadlessSetDesktopFolder(const std::string& folder);
 void HeadlessSetProcessStarts(bool createProcessWorks, bool shellExecuteWorks);
-void HeadlessSetFileFaults(const HeadlessFileFaults& faults);
 void HeadlessSetMenuBarFails(bool fails);
 void HeadlessSetWindowFails(const std::string& title);  // opening a window of this title fails
 
 // verrant-cli: list lines to standard output (and not kept), message boxes to standard error as
 // "Title: text".
 void HeadlessEcho(bool listLines, bool messages);
-
-// Host path of a program path ("\" turned into the host's separator); no case matching.
-std::string HeadlessHostPath(const std::string& programPath);
-// Program path of a host path: absolute, "\" separators, no trailing "\".
-std::string HeadlessProgramPath(const std::string& hostPath);
-// Counters of the file layer, for tests and benchmarks of file-system work.
-struct HeadlessFileCounters {
-    long long opens = 0, listings = 0;
-    long long caseListings = 0;  // folders listed to match a name's letter case
-};
-HeadlessFileCounters HeadlessCounters();
-// "host path: the system's reason" of the latest file operation when it failed, "" when it went
-// well; forgotten once taken. Closing and removing files leave it alone.
-std::string HeadlessTakeFailure();

@@ -2,7 +2,7 @@
 // paths here, read as Windows reads them: "." and ".." by their text, not on the disk, and a path
 // component with no exact match takes the entry whose name is the same without regard to ASCII
 // letter case.
-#include "platform/headless/headless.h"
+#include "platform/files/posix/posix_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,15 +14,9 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
-#ifdef _WIN32
-#include <io.h>
-#include <share.h>
-#include <sys/locking.h>
-#else
 #include <dirent.h>
 #include <sys/file.h>
 #include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -54,8 +48,8 @@ std::map<Handle, OpenFile> Files;
 std::map<Handle, ClaimedFile> Claims;
 Handle LastFileHandle = 0;
 std::string Current;  // program path of the current folder, no trailing "\"
-HeadlessFileFaults Faults;
-HeadlessFileCounters Counters;
+PosixFileFaults Faults;
+PosixFileCounters Counters;
 std::unordered_map<std::string, FolderNames> CaseListings;    // host folder -> its names
 std::unordered_map<std::string, std::string> MatchedFolders;  // textual host folder -> the one it matched
 std::string LastFailure;  // "host path: reason" when the latest file operation failed
@@ -314,61 +308,6 @@ ClaimedFile* FindClaim(Handle handle) {
     return it == Claims.end() ? nullptr : &it->second;
 }
 
-#ifdef _WIN32
-// A folder's entries but "." and ".."; false when it cannot be listed, errno telling why.
-bool ReadFolder(const std::string& host, std::vector<FolderEntry>& found) {
-    std::error_code error;
-    for (fs::directory_iterator it(host, error), last; !error && it != last; it.increment(error)) {
-        std::error_code kindError;
-        found.push_back({it->path().filename().string(), it->is_directory(kindError)});
-    }
-    if (error) errno = error.value();
-    return !error;
-}
-
-// Windows has no links or pipes to fear here.
-const int ReadFlags = O_RDONLY | O_BINARY;
-const int WriteFlags = O_WRONLY | O_CREAT | O_BINARY;
-// Beyond the end of any catalogue: Windows locks keep readers out of the bytes they cover.
-const long ClaimLockOffset = 0x7FFFFFFE;
-
-int FlushDescriptor(int descriptor) { return _commit(descriptor); }
-int EmptyDescriptor(int descriptor) { return _chsize(descriptor, 0); }
-
-int CreateExclusively(const std::string& host, const ClaimedFile&) {
-    return _sopen(host.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYWR, _S_IREAD | _S_IWRITE);
-}
-
-// Windows replaces no open file, so the name goes on naming the file held here.
-FileClaim TakeClaim(const std::string& host, ClaimedFile& claimed) {
-    claimed.descriptor = _sopen(host.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO);
-    claimed.target = host;
-    if (claimed.descriptor < 0) return Refused(host, SystemReason(), FileClaim::NotOpened);
-    if (fstat(claimed.descriptor, &claimed.status) != 0 || !S_ISREG(claimed.status.st_mode))
-        return Refused(host, NotPlainFile, FileClaim::NotOpened);
-    if (!(claimed.status.st_mode & _S_IWRITE)) return Refused(host, ReadOnlyFile, FileClaim::ReadOnly);
-    if (_lseek(claimed.descriptor, ClaimLockOffset, SEEK_SET) != ClaimLockOffset ||
-        _locking(claimed.descriptor, _LK_NBLCK, 1) != 0)
-        return Refused(host, ClaimedElsewhere, FileClaim::Busy);
-    return FileClaim::Taken;
-}
-
-void DropClaim(ClaimedFile& claimed) {
-    if (claimed.descriptor < 0) return;
-    if (_lseek(claimed.descriptor, ClaimLockOffset, SEEK_SET) == ClaimLockOffset)
-        _locking(claimed.descriptor, _LK_UNLCK, 1);
-    _close(claimed.descriptor);
-    claimed.descriptor = -1;
-}
-
-// Windows replaces no file that is open, so the claim ends just before the replacement moves in.
-bool MoveIntoPlace(const std::string& source, ClaimedFile& claimed) {
-    DropClaim(claimed);
-    std::error_code error;
-    fs::rename(fs::path(source), fs::path(claimed.target), error);
-    return !error || Failed(claimed.target, error.message());
-}
-#else
 // The system's own listing: names and kinds come as they are, with no path made for each entry.
 bool ReadFolder(const std::string& host, std::vector<FolderEntry>& found) {
     DIR* listing = opendir(host.c_str());
@@ -438,7 +377,6 @@ void DropClaim(ClaimedFile& claimed) {
 bool MoveIntoPlace(const std::string& source, ClaimedFile& claimed) {
     return std::rename(source.c_str(), claimed.target.c_str()) == 0 || Failed(claimed.target, SystemReason());
 }
-#endif
 
 // Holds a descriptor that must be a plain file, which a report created anew is emptied to.
 Handle Remember(int descriptor, const std::string& name, std::string host, bool emptied) {
@@ -484,7 +422,7 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
 
 }  // namespace
 
-void HeadlessResetFiles() {
+void PosixResetFiles() {
     for (auto& entry : Files) close(entry.second.descriptor);
     Files.clear();
     for (auto& entry : Claims) DropClaim(entry.second);
@@ -492,18 +430,18 @@ void HeadlessResetFiles() {
     ForgetListings();
     LastFailure.clear();
     std::error_code error;
-    Current = HeadlessProgramPath(fs::current_path(error).string());
-    Faults = HeadlessFileFaults();
-    Counters = HeadlessFileCounters();
+    Current = ProgramPathOf(fs::current_path(error).string());
+    Faults = PosixFileFaults();
+    Counters = PosixFileCounters();
 }
 
-std::string HeadlessHostPath(const std::string& programPath) {
+std::string SystemPathOf(const std::string& programPath) {
     std::string host = programPath;
     std::replace(host.begin(), host.end(), '\\', '/');
     return host;
 }
 
-std::string HeadlessProgramPath(const std::string& hostPath) {
+std::string ProgramPathOf(const std::string& hostPath) {
     std::error_code error;
     std::string path = fs::absolute(fs::path(hostPath), error).lexically_normal().string();
     std::replace(path.begin(), path.end(), '/', '\\');
@@ -511,10 +449,10 @@ std::string HeadlessProgramPath(const std::string& hostPath) {
     return path;
 }
 
-void HeadlessSetFileFaults(const HeadlessFileFaults& faults) { Faults = faults; }
-HeadlessFileCounters HeadlessCounters() { return Counters; }
+void PosixSetFileFaults(const PosixFileFaults& faults) { Faults = faults; }
+PosixFileCounters PosixCounters() { return Counters; }
 
-std::string HeadlessTakeFailure() {
+std::string TakeFileFailure() {
     std::string failure;
     failure.swap(LastFailure);
     return failure;

@@ -1,11 +1,11 @@
-// Environment, shell folders, processes, the current folder and files, on the Win32 "A" functions.
-#include "platform/win32/win32_internal.h"
+// The current folder and files on the Win32 "A" functions, for both Windows programs.
+#include "platform/platform.h"
 
-#include <shellapi.h>
-#include <shlobj.h>
+#include <windows.h>
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,85 +54,10 @@ std::string FinalPathOf(HANDLE file, const std::string& name) {
     return final;
 }
 
-// A desktop whose path does not fit the 260 characters of the "A" functions: its whole path, which no
-// file operation can then use, so a report is refused rather than written elsewhere.
-std::string LongShellPath(PCIDLIST_ABSOLUTE items) {
-    std::vector<wchar_t> wide(32768);
-    if (!SHGetPathFromIDListEx(items, wide.data(), static_cast<DWORD>(wide.size()), GPFIDL_DEFAULT))
-        return "";
-    int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1) return "";
-    std::string path(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, path.data(), length, nullptr, nullptr);
-    path.resize(static_cast<std::size_t>(length) - 1);
-    return path;
-}
-
 // ReadFile and WriteFile take 32-bit counts.
 DWORD Chunk(std::size_t size) { return size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size); }
 
 }  // namespace
-
-//--- environment and shell folders
-
-std::string EnvironmentValue(const std::string& name) {
-    std::string value(256, '\0');
-    for (;;) {
-        DWORD length = GetEnvironmentVariableA(name.c_str(), value.data(), static_cast<DWORD>(value.size()));
-        if (length < value.size()) {
-            value.resize(length);  // 0 when unset
-            return value;
-        }
-        value.assign(length, '\0');  // too small: length is the size needed, NUL included
-    }
-}
-
-std::string SystemWindowsFolder() {
-    char folder[MAX_PATH + 1] = "";
-    UINT length = GetWindowsDirectoryA(folder, sizeof folder);
-    return length < sizeof folder ? std::string(folder, length) : std::string();
-}
-
-std::string SystemDriveName() { return SystemWindowsFolder().substr(0, 2); }
-
-std::string ShellFolderPath(int folderId) {
-    LPITEMIDLIST items = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, folderId, &items)) || items == nullptr) return "";
-    char path[MAX_PATH] = "";
-    std::string folder = SHGetPathFromIDListA(items, path) ? std::string(path) : LongShellPath(items);
-    CoTaskMemFree(items);
-    return folder;
-}
-
-std::string DesktopFolderPath() {
-    std::string path = ShellFolderPath(0);
-    if (!path.empty() && path.back() != '\\') path += '\\';
-    return path;
-}
-
-//--- processes
-
-bool StartProcess(const std::string& commandLine, const std::string& workingFolder) {
-    std::string line = commandLine;  // CreateProcessA may write into its command line
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
-}
-
-bool ShellExecuteOpen(const std::string& file, const std::string& parameters,
-                      const std::string& workingFolder) {
-    HINSTANCE result = ShellExecuteA(nullptr, "open", file.c_str(), parameters.c_str(),
-                                     workingFolder.empty() ? nullptr : workingFolder.c_str(), SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > 32;
-}
 
 //--- current folder and files
 
@@ -310,3 +235,24 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
     FindClose(search);
     return complete;
 }
+
+//--- paths and failures
+
+std::string SystemPathOf(const std::string& programPath) { return programPath; }
+
+std::string ProgramPathOf(const std::string& systemPath) {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        DWORD length = GetFullPathNameA(systemPath.c_str(), static_cast<DWORD>(path.size()), path.data(), nullptr);
+        if (length == 0) return systemPath;
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.assign(length, '\0');
+    }
+    while (path.size() > 3 && path.back() == '\\') path.pop_back();
+    return path;
+}
+
+std::string TakeFileFailure() { return ""; }

@@ -1,8 +1,8 @@
 // Top-level windows, controls, menus, the application event queue and message boxes. Window
 // procedures run no command: they only turn what the user did into events of the queue, which the
 // program takes with WaitForEvent and TakePendingEvent.
-#include "platform/win32/resources.h"
-#include "platform/win32/win32_internal.h"
+#include "platform/windows/win32/resources.h"
+#include "platform/windows/win32/win32_internal.h"
 
 #include <commctrl.h>
 #include <objbase.h>
