@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds verrant.exe and verrant-cli.exe with MinGW in Release and writes
-# build/package/verrant-VERSION-win64.zip: both programs, stripped, and README.txt, the user guide
-# with CR LF line ends. VERSION is the program's own, from its version resource. Installs missing
+# build/package/verrant-VERSION-win64.zip: both programs, stripped; README.txt, the short guide with
+# CR LF line ends; and user-guide.html, docs/user-guide.md as one page with its pictures inside, which
+# a browser opens with no other file. VERSION is the program's own, from its version resource. Installs missing
 # Debian packages first when run as root. Prints the zip's path.
 set -u
 cd "$(dirname "$0")/.."
 source tools/script-helpers.sh
-ensure_packages cmake make g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 zip
+ensure_packages cmake make g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 zip pandoc
 
 version=$(sed -n 's/.*VALUE "ProductVersion", "\([0-9.]*\)".*/\1/p' src/platform/windows/win32/verrant.rc)
 name="verrant-$version-win64"
@@ -25,5 +26,7 @@ for program in verrant verrant-cli; do
     x86_64-w64-mingw32-strip -o "$stage/$program.exe" "build/mingw/src/$program.exe" || exit 2
 done
 sed 's/$/\r/' tools/package/README.txt >"$stage/README.txt"
-(cd "$stage" && zip -q -X "../$name.zip" verrant.exe verrant-cli.exe README.txt) || exit 2
+pandoc --standalone --self-contained --resource-path=docs --metadata pagetitle="Verrant user guide" \
+    --output "$stage/user-guide.html" docs/user-guide.md || exit 2
+(cd "$stage" && zip -q -X "../$name.zip" verrant.exe verrant-cli.exe README.txt user-guide.html) || exit 2
 echo "build/package/$name.zip"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The download: tools/package.sh makes the zip; it must hold the two programs and README.txt (CR LF)
-# and nothing else, and both programs from it must start under Wine: verrant-cli.exe --version
+# The download: tools/package.sh makes the zip; it must hold the two programs, README.txt (CR LF) and
+# user-guide.html with every picture inside it, and nothing else, and both programs from it must start under Wine: verrant-cli.exe --version
 # prints the version, verrant.exe opens its main window. Uses its own Wine prefix and Xvfb display
 # under build/package-test and stops both. Ends with "N passed, M failed".
 set -u
@@ -12,12 +12,17 @@ rm -rf "$work" && mkdir -p "$work/home"
 zip=$(bash tools/package.sh) || { echo "FAIL: tools/package.sh"; echo "0 passed, 1 failed"; exit 1; }
 version=$(basename "$zip" | sed -E 's/^verrant-(.*)-win64\.zip$/\1/')
 
-[ "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" = "README.txt verrant-cli.exe verrant.exe " ]
-check $? "the zip holds verrant.exe, verrant-cli.exe and README.txt only"
+[ "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" = "README.txt user-guide.html verrant-cli.exe verrant.exe " ]
+check $? "the zip holds verrant.exe, verrant-cli.exe, README.txt and user-guide.html only"
 unzip -q "$zip" -d "$work/unpacked"
 readme="$work/unpacked/README.txt"
 [ -s "$readme" ] && ! grep -q $'[^\r]$' "$readme" && ! grep -q $'^$' "$readme"
 check $? "README.txt ends every line with CR LF"
+guide="$work/unpacked/user-guide.html"
+pictures=$(grep -c '!\[' docs/user-guide.md)
+[ "$(grep -o '<img src="data:image/png;base64,' "$guide" | wc -l)" = "$pictures" ] &&
+    ! grep -qE '<img src="[^d]|<(link|script)[^>]* (href|src)="[^d#]' "$guide"
+check $? "user-guide.html holds all $pictures pictures of the guide and needs no other file"
 
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 cleanup() { [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; wait; }
