@@ -23,6 +23,7 @@ bool UseTreeCatalogue(const std::string& treeFolder) {
         return false;
     }
     CatalogueFolder = found.catalogueFolder;
+    ModsFolder = found.modsFolder;
     MapsPattern = MapsFolderOf(found.modsFolder) + "*.*";
     std::fprintf(stderr, "verrant-cli: catalogue folder %s\n", SystemPathOf(CatalogueFolder).c_str());
     return true;

@@ -106,7 +106,7 @@ CommandResult RunCommand(const Command& command, const std::string& mapSelection
     if (command.needsCatalogueFolder && !EnsureCatalogueFolder()) return CommandResult::NoFolder;
     CommandInput input;
     input.catalogueFolder = CatalogueFolder;
-    input.modsRoot = DeriveModsRoot(CatalogueFolder);
+    input.modsRoot = ModsFolder.empty() ? DeriveModsRoot(CatalogueFolder) : ModsFolder;
     input.mapsPattern = MapsPattern;
     input.mapsFolder = MapsPattern.substr(0, MapsPattern.rfind('\\') + 1);
     input.mapSelection = mapSelection;

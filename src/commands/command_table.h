@@ -33,7 +33,8 @@ const int OpenCatalogueButtonId = 101;
 // What a command works on, taken from the application state when it starts.
 struct CommandInput {
     std::string catalogueFolder;  // holds static.ini, ends in "\"
-    std::string modsRoot;         // the catalogue folder cut at its first "mods", ending in "\"
+    std::string modsRoot;         // the mods folder --tree found, else the catalogue folder cut at
+                                  // its first "mods"; ends in "\"
     std::string mapsPattern;      // where the missing objects window opens
     std::string mapsFolder;       // the same without its "*.*": where every map is looked for
     std::string mapSelection;     // "folder\*file" of the map to check; "" opens the window instead

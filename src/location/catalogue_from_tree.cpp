@@ -8,14 +8,19 @@
 
 namespace {
 
-// The folder's sub-folder whose lower-cased name is name, as listed (so in the disk's own letter
-// case), ending in "\"; "" when there is none.
+// The folder's sub-folder of that lower-case name as every lookup takes it: the name itself first,
+// then the first listed in another letter case; a file of that name is no folder. In the disk's own
+// letter case, ending in "\"; "" when there is none.
 std::string SubFolderNamed(const std::string& folder, const std::string& name) {
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder + "*.*", entries)) return "";
-    for (const FolderEntry& entry : entries)
-        if (entry.isFolder && LowerCopy(entry.name) == name) return folder + entry.name + "\\";
-    return "";
+    const FolderEntry* match = nullptr;
+    for (const FolderEntry& entry : entries) {
+        if (!entry.isFolder || LowerCopy(entry.name) != name) continue;
+        if (entry.name == name) return folder + entry.name + "\\";
+        if (!match) match = &entry;
+    }
+    return match ? folder + match->name + "\\" : "";
 }
 
 // "D:\Sim\MODS\" gives "D:\Sim\", "D:\" and "\" give "".

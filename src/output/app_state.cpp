@@ -3,6 +3,7 @@
 std::string StartFolder;
 std::string CatalogueFolder;
 std::string MapsPattern;
+std::string ModsFolder;
 bool ProgressListOn = false;
 
 Handle MainWindow = 0;
@@ -15,6 +16,7 @@ void ClearAppState() {
     StartFolder.clear();
     CatalogueFolder.clear();
     MapsPattern.clear();
+    ModsFolder.clear();
     ProgressListOn = false;
     MainWindow = OpenCatalogueButton = ProgressToggle = ProgressWindow = ProgressList = 0;
 }
