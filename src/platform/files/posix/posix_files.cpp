@@ -576,6 +576,17 @@ bool IsFileAt(const std::string& host, const struct stat& status) {
     return lstat(host.c_str(), &now) == 0 && now.st_dev == status.st_dev && now.st_ino == status.st_ino;
 }
 
+// Makes the removal of a name last at once: a power cut before the new file is in place then cannot
+// bring the older one back. A folder that cannot be flushed costs only that.
+void FlushFolderOf(const std::string& host) {
+    const std::size_t slash = host.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    FlushDescriptor(descriptor);
+    close(descriptor);
+}
+
 // What is at a whole file's name goes when it is a plain file of one name that could be written;
 // anything else stays and refuses the file, for the reason writing it would fail.
 bool ClearWholeName(const std::string& host) {
@@ -587,7 +598,9 @@ bool ClearWholeName(const std::string& host) {
     if (refusal.empty() && status.st_nlink > 1) refusal = "a link";
     close(descriptor);
     if (!refusal.empty()) return Failed(host, refusal);
-    return unlink(host.c_str()) == 0 || Failed(host, SystemReason());
+    if (unlink(host.c_str()) != 0) return Failed(host, SystemReason());
+    FlushFolderOf(host);
+    return true;
 }
 
 // A "<name>.tmp" nobody holds the lock of is a dead run's leftover, as the system drops the locks of
