@@ -2,9 +2,9 @@
 // "<name>.tmp", and what PutInPlace and CloseFile leave.
 #include "test_support.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class WholeFileTest : public ScratchTest {
-protected:
+   protected:
     std::string Name() const { return Folder("Desktop") + "Report.txt"; }
     // Writes and puts in place a file made by CreateWhole; true when all of it went well.
     static bool WriteWhole(Handle file, const std::string& bytes) {
@@ -43,9 +43,10 @@ TEST_F(WholeFileTest, WhatIsAtTheNameOrTheTemporaryName) {
     const Case cases[] = {
         {"nothing", [](auto&, auto&) {}, "", false},
         {"an older report", [](auto& at, auto&) { std::ofstream(at) << "old"; }, "", false},
-        {"a link", [](auto& at, auto& theirs) { fs::create_symlink(theirs, at); }, "Report.txt: a link", true},
-        {"a hard link", [](auto& at, auto& theirs) { fs::create_hard_link(theirs, at); }, "Report.txt: a link",
+        {"a link", [](auto& at, auto& theirs) { fs::create_symlink(theirs, at); }, "Report.txt: a link",
          true},
+        {"a hard link", [](auto& at, auto& theirs) { fs::create_hard_link(theirs, at); },
+         "Report.txt: a link", true},
         {"a folder", [](auto& at, auto&) { fs::create_directory(at); }, "Report.txt: Is a directory", true},
         {"a pipe", [](auto& at, auto&) { mkfifo(at.c_str(), 0600); }, "Report.txt: No such device or address",
          true},

@@ -591,7 +591,8 @@ void FlushFolderOf(const std::string& host) {
 // anything else stays and refuses the file, for the reason writing it would fail.
 bool ClearWholeName(const std::string& host) {
     int descriptor = open(host.c_str(), WriteFlags);
-    if (descriptor < 0) return errno == ENOENT || Failed(host, errno == ELOOP ? "a link" : SystemReason().c_str());
+    if (descriptor < 0)
+        return errno == ENOENT || Failed(host, errno == ELOOP ? "a link" : SystemReason().c_str());
     struct stat status {};
     std::string refusal = NotPlainReason(descriptor, status);
     // A second name of a file is as much a planted link as a symbolic one.
