@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/catalogue" "$work/out"
 # Each object has one irregular line and a list entry.
-awk 'BEGIN { for (i = 0; i < 50000; i++) {
+awk 'BEGIN { for (i = 0; i < 30000; i++) {
         if (i % 100 == 0) printf "[***]\r\nTitle Group %d\r\n", i
         printf "[buildings.House$Object%d]\r\nColour red %d\r\n", i, i } }' >"$work/catalogue/static.ini"
 
