@@ -23,13 +23,12 @@ void ForgetCatalogueFolder() {
 
 bool WriteSettingsFile(const std::string& folder, const std::string& startFolder) {
     if (!MakeFolderCurrent(startFolder)) return false;
-    Handle file = CreateForWriting(SettingsFileName);
+    // Whole or not at all: a cut-off path would be taken for a lost folder at the next start.
+    Handle file = CreateWhole(SettingsFileName);
     if (file == 0) return false;
-    bool written = WriteBytes(file, folder.data(), folder.size());
-    if (!CloseFile(file)) written = false;
-    // A cut-off path would be taken for a lost folder at the next start.
-    if (!written) RemoveFile(SettingsFileName);
-    return written;
+    if (WriteBytes(file, folder.data(), folder.size())) return PutInPlace(file);
+    CloseFile(file);
+    return false;
 }
 
 }  // namespace

@@ -17,10 +17,7 @@ bool CreateReportSilently(const std::string& fileName, ReportFile& report) {
     std::string folder = GetReportFolder();
     // Without a desktop the report goes to the current folder of the moment.
     if (!folder.empty() && !MakeFolderCurrent(folder)) return false;
-    report.path = folder.empty() ? CurrentFolder() : folder;
-    if (!report.path.empty() && report.path.back() != '\\') report.path += '\\';
-    report.path += fileName;
-    report.file = CreateForWriting(fileName);
+    report.file = CreateWhole(fileName);
     return report.file != 0;
 }
 
@@ -52,10 +49,12 @@ bool WritePendingText(ReportFile& report) {
 bool FinishReport(ReportFile& report) {
     if (report.file == 0) return false;
     WritePendingText(report);
-    if (!CloseFile(report.file)) report.failed = true;
+    if (report.failed)
+        CloseFile(report.file);
+    else if (!PutInPlace(report.file))
+        report.failed = true;
     report.file = 0;
     if (report.failed) {
-        RemoveFile(report.path);
         TellReportFailure(report.fileName);
         return false;
     }
@@ -67,7 +66,6 @@ void DiscardReport(ReportFile& report) {
     if (report.file == 0) return;
     CloseFile(report.file);
     report.file = 0;
-    RemoveFile(report.path);
 }
 
 CommandResult WriteFindingsReport(const FindingsReport& shape, const std::vector<std::string>& findings) {

@@ -11,13 +11,13 @@
 struct ReportFile {
     Handle file = 0;
     std::string fileName;
-    std::string path;     // where it was created, so a report cut off can be removed from anywhere
     std::string pending;  // written out in large blocks
     bool failed = false;
 };
 
-// Creates the report in the report folder, replacing an older one. When it cannot be created the
-// user is told ("Report failure") and false comes back.
+// Creates the report in the report folder; an older one is gone from then on, and the new one shows
+// under its name only once it is whole. When it cannot be created the user is told ("Report failure")
+// and false comes back.
 bool CreateReport(const std::string& fileName, ReportFile& report);
 // The same without a word when it cannot be created.
 bool CreateReportSilently(const std::string& fileName, ReportFile& report);
@@ -26,11 +26,11 @@ void WriteReportLine(ReportFile& report, std::string_view line);  // followed by
 void WriteReportText(ReportFile& report, std::string_view text);  // no line end
 // Hands the buffered text to the file; false when any of the report's text failed to reach it.
 bool WritePendingText(ReportFile& report);
-// Closes the report and opens it in the viewer; when its text did not all reach the disk the report
-// is removed, the user is told instead and false comes back.
+// Puts the report in place and opens it in the viewer; when its text did not all reach the disk the
+// report is dropped, the user is told instead and false comes back.
 bool FinishReport(ReportFile& report);
-// Closes and removes a report that will not be finished, as after a catalogue that could not be read
-// to its end; the user is not told.
+// Drops a report that will not be finished, as after a catalogue that could not be read to its end;
+// the user is not told.
 void DiscardReport(ReportFile& report);
 
 // The usual report of a check: with no findings the message box says so and nothing is written;

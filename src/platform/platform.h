@@ -118,9 +118,6 @@ bool MakeFolderCurrent(const std::string& folder);
 std::string CurrentFolder();  // as the system gives it, without a trailing "\" added
 
 Handle OpenForReading(const std::string& name);
-// Creates or empties a plain file for writing. Anything else at the name (a link, hard or symbolic,
-// a folder, a pipe, a device) is never opened for writing: 0 comes back.
-Handle CreateForWriting(const std::string& name);
 // Bytes read into buffer; 0 at the end of the file or on a failure.
 std::size_t ReadBytes(Handle file, char* buffer, std::size_t size);
 // Whether a read of this file failed: tells a failure from the end of the file.
@@ -136,7 +133,8 @@ bool RemoveFile(const std::string& name);
 //--- a file that shows under its name only whole (reports and lists)
 
 // Creates "<name>.tmp" beside the name, exclusively, for writing. What is at the name is looked at
-// first as CreateForWriting does: anything but a plain file refuses the creation; a plain file is
+// first and never written: anything but a plain file this run could write (a link, hard or
+// symbolic, a folder, a pipe, a device, a write-protected file) refuses the creation; a plain file is
 // removed at once, so no older copy outlives a run that fails or is killed. A "<name>.tmp" that a dead
 // run left is removed first; one that a live run still writes makes the creation fail. 0 on failure.
 Handle CreateWhole(const std::string& name);

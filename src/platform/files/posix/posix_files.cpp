@@ -29,6 +29,7 @@ struct OpenFile {
     long long written = 0;
     long long read = 0;
     bool readFailed = false;
+    std::string temporary;  // host path of "<name>.tmp" for a file shown only whole; "" for others
 };
 
 // A file taken for a rewrite, held open and locked while the claim lasts.
@@ -57,6 +58,7 @@ const char* const InjectedFault = "fault injected";
 const char* const NotPlainFile = "not a plain file";
 const char* const ReadOnlyFile = "read-only";
 const char* const ClaimedElsewhere = "being rewritten by another run";
+const char* const WrittenElsewhere = "being written by another run";
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -329,10 +331,9 @@ bool ReadFolder(const std::string& host, std::vector<FolderEntry>& found) {
 
 // Opened without waiting, so a pipe cannot hang the program, and never through a link for writing.
 const int ReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-const int WriteFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+const int WriteFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 int FlushDescriptor(int descriptor) { return fsync(descriptor); }
-int EmptyDescriptor(int descriptor) { return ftruncate(descriptor, 0); }
 
 // The owner first, since a change of owner may clear mode bits.
 int CreateExclusively(const std::string& host, const ClaimedFile& claimed) {
@@ -378,14 +379,18 @@ bool MoveIntoPlace(const std::string& source, ClaimedFile& claimed) {
     return std::rename(source.c_str(), claimed.target.c_str()) == 0 || Failed(claimed.target, SystemReason());
 }
 
-// Holds a descriptor that must be a plain file, which a report created anew is emptied to.
-Handle Remember(int descriptor, const std::string& name, std::string host, bool emptied) {
+// Why what the descriptor opened is no plain file, "" when it is one.
+std::string NotPlainReason(int descriptor, struct stat& status) {
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) return "";
+    return S_ISDIR(status.st_mode) ? SystemReason(EISDIR) : NotPlainFile;
+}
+
+// Holds a descriptor that must be a plain file.
+Handle Remember(int descriptor, const std::string& name, std::string host) {
     struct stat status {};
-    bool plain = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    // A second name of a file is as much a planted link as a symbolic one: never written through.
-    bool linked = plain && emptied && status.st_nlink > 1;
-    if (!plain || linked || (emptied && EmptyDescriptor(descriptor) != 0)) {
-        Failed(host, S_ISDIR(status.st_mode) ? SystemReason(EISDIR) : linked ? "a link" : NotPlainFile);
+    std::string refusal = NotPlainReason(descriptor, status);
+    if (!refusal.empty()) {
+        Failed(host, refusal);
         close(descriptor);
         return 0;
     }
@@ -476,16 +481,7 @@ Handle OpenForReading(const std::string& name) {
     if (IsInjected(Faults.failOpen, name)) return Failed(ResolveHost(name), InjectedFault);
     int descriptor = OpenHost(name, ReadFlags, host);
     if (descriptor < 0) return Failed(host, SystemReason());
-    return Remember(descriptor, name, std::move(host), false);
-}
-
-Handle CreateForWriting(const std::string& name) {
-    std::string host = ResolveHost(name);
-    if (IsInjected(Faults.failCreate, name)) return Failed(host, InjectedFault);
-    ForgetListings();
-    int descriptor = open(host.c_str(), WriteFlags, 0666);
-    if (descriptor < 0) return Failed(host, errno == ELOOP ? "a link" : SystemReason().c_str());
-    return Remember(descriptor, name, host, true);
+    return Remember(descriptor, name, std::move(host));
 }
 
 std::size_t ReadBytes(Handle handle, char* buffer, std::size_t size) {
@@ -553,6 +549,11 @@ bool FlushToDisk(Handle handle) {
 bool CloseFile(Handle handle) {
     auto it = Files.find(handle);
     if (it == Files.end()) return false;
+    // A whole file not put in place goes; its name is this run's while the lock holds.
+    if (!it->second.temporary.empty()) {
+        ForgetListings();
+        unlink(it->second.temporary.c_str());
+    }
     bool closed = close(it->second.descriptor) == 0;
     if (!closed) Failed(it->second.hostPath, SystemReason());
     Files.erase(it);
@@ -566,6 +567,111 @@ bool RemoveFile(const std::string& name) {
     if (!fs::is_regular_file(fs::symlink_status(fs::path(host), error))) return false;
     ForgetListings();
     return fs::remove(fs::path(host), error);
+}
+
+namespace {
+
+bool IsFileAt(const std::string& host, const struct stat& status) {
+    struct stat now {};
+    return lstat(host.c_str(), &now) == 0 && now.st_dev == status.st_dev && now.st_ino == status.st_ino;
+}
+
+// Makes the removal of a name last at once: a power cut before the new file is in place then cannot
+// bring the older one back. A folder that cannot be flushed costs only that.
+void FlushFolderOf(const std::string& host) {
+    const std::size_t slash = host.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    FlushDescriptor(descriptor);
+    close(descriptor);
+}
+
+// What is at a whole file's name goes when it is a plain file of one name that could be written;
+// anything else stays and refuses the file, for the reason writing it would fail.
+bool ClearWholeName(const std::string& host) {
+    int descriptor = open(host.c_str(), WriteFlags);
+    if (descriptor < 0)
+        return errno == ENOENT || Failed(host, errno == ELOOP ? "a link" : SystemReason().c_str());
+    struct stat status {};
+    std::string refusal = NotPlainReason(descriptor, status);
+    // A second name of a file is as much a planted link as a symbolic one.
+    if (refusal.empty() && status.st_nlink > 1) refusal = "a link";
+    close(descriptor);
+    if (!refusal.empty()) return Failed(host, refusal);
+    if (unlink(host.c_str()) != 0) return Failed(host, SystemReason());
+    FlushFolderOf(host);
+    return true;
+}
+
+// A "<name>.tmp" nobody holds the lock of is a dead run's leftover, as the system drops the locks of
+// a process that ends: its name goes. Anything else there stays and refuses the file.
+bool ClearLeftover(const std::string& temporary) {
+    int descriptor = open(temporary.c_str(), ReadFlags | O_NOFOLLOW);
+    if (descriptor < 0)
+        return errno == ENOENT || Failed(temporary, errno == ELOOP ? "a link" : SystemReason().c_str());
+    struct stat status {};
+    std::string refusal = NotPlainReason(descriptor, status);
+    if (refusal.empty() && (flock(descriptor, LOCK_EX | LOCK_NB) != 0 || !IsFileAt(temporary, status)))
+        refusal = WrittenElsewhere;
+    bool cleared = refusal.empty() ? unlink(temporary.c_str()) == 0 || Failed(temporary, SystemReason())
+                                   : Failed(temporary, refusal);
+    close(descriptor);
+    return cleared;
+}
+
+// Created exclusively and locked for as long as it is written. A run that took it for a leftover
+// before the lock has removed it, and the name is that run's now.
+int CreateLocked(const std::string& temporary, const std::string& host) {
+    int descriptor = open(temporary.c_str(), WriteFlags | O_CREAT | O_EXCL, 0666);
+    if (descriptor < 0) {
+        int error = errno;
+        Failed(error == EEXIST ? temporary : host, SystemReason(error));
+        return -1;
+    }
+    struct stat status {};
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && fstat(descriptor, &status) == 0 &&
+        IsFileAt(temporary, status))
+        return descriptor;
+    close(descriptor);
+    Failed(temporary, WrittenElsewhere);
+    return -1;
+}
+
+}  // namespace
+
+// The reasons of a failure name the file the user asked for, except where what is at "<name>.tmp"
+// is in the way.
+Handle CreateWhole(const std::string& name) {
+    std::string host = ResolveHost(name);
+    if (IsInjected(Faults.failCreate, name)) return Failed(host, InjectedFault);
+    std::string temporary = ResolveHost(name + ".tmp");
+    ForgetListings();
+    if (!ClearWholeName(host) || !ClearLeftover(temporary)) return 0;
+    int descriptor = CreateLocked(temporary, host);
+    if (descriptor < 0) return 0;
+    Handle file = Remember(descriptor, name, host);
+    if (file != 0) Files[file].temporary = temporary;
+    return file;
+}
+
+// The lock holds through the move, so that no run takes the finished file for a leftover.
+bool PutInPlace(Handle handle) {
+    OpenFile* file = FindFile(handle);
+    if (!file || file->temporary.empty()) return false;
+    bool placed = FlushDescriptor(file->descriptor) == 0 || Failed(file->hostPath, SystemReason());
+    if (placed && Faults.failReplace) placed = Failed(file->hostPath, InjectedFault);
+    ForgetListings();
+    if (placed && std::rename(file->temporary.c_str(), file->hostPath.c_str()) != 0)
+        placed = Failed(file->hostPath, SystemReason());
+    if (!placed) {
+        CloseFile(handle);
+        return false;
+    }
+    // What a close could still report is no loss: the bytes are on the disk.
+    close(file->descriptor);
+    Files.erase(handle);
+    return Succeeded();
 }
 
 FileClaim ClaimForRewrite(const std::string& name, Handle& claim) {
@@ -592,7 +698,7 @@ Handle CreateReplacement(Handle claim, const std::string& name) {
     ForgetListings();
     int descriptor = CreateExclusively(host, *claimed);
     if (descriptor < 0) return Failed(host, SystemReason());
-    return Remember(descriptor, name, host, false);
+    return Remember(descriptor, name, host);
 }
 
 bool ReplaceClaimedFile(Handle claim, Handle replacement) {

@@ -9,12 +9,12 @@
 // Faults the file layer injects, matched on the bare file name, for tests of failure paths.
 struct PosixFileFaults {
     std::string failOpen;                   // OpenForReading and ClaimForRewrite of this name fail
-    std::string failCreate;                 // CreateForWriting and CreateReplacement of this name fail
+    std::string failCreate;                 // CreateWhole and CreateReplacement of this name fail
     std::string failReadName;               // reads of this file fail once ...
     long long failReadAfterBytes = -1;      // ... this many bytes have been read
     std::string failWriteName;              // writes to this file fail once ...
     long long failWriteAfterBytes = -1;     // ... this many bytes have been written
-    bool failReplace = false;               // ReplaceClaimedFile fails
+    bool failReplace = false;               // ReplaceClaimedFile and PutInPlace fail
     bool failRemove = false;                // RemoveFile fails
 };
 

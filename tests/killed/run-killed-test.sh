@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Stops verrant-cli while it writes a report or a list, by SIGTERM (what timeout and CI send) and by
+# SIGKILL, and checks what each stop leaves: no report, or the whole one, never a cut one under its
+# name; and that the next run clears whatever the stopped one left and writes the whole report.
+# Some stops come once a share of the report's bytes is on the disk (under its name or any other
+# starting with it): the run goes on in short steps, held still while its bytes are counted, so the
+# signal lands while it writes however fast the machine is. Another comes after half of a whole run's
+# time, as a timeout does.
+# Usage: bash tests/killed/run-killed-test.sh CLI
+set -u
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/catalogue" "$work/out"
+# Each object has one irregular line and a list entry.
+awk 'BEGIN { for (i = 0; i < 30000; i++) {
+        if (i % 100 == 0) printf "[***]\r\nTitle Group %d\r\n", i
+        printf "[buildings.House$Object%d]\r\nColour red %d\r\n", i, i } }' >"$work/catalogue/static.ini"
+
+stops=0 failures=0
+run() { "$@" --catalogue "$work/catalogue" --report-dir "$work/out" >/dev/null 2>"$work/stderr"; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Bytes of the files in the report folder whose names start with the report's.
+written() {
+    local sizes
+    sizes=$(stat -c %s -- "$work/out/$report"* 2>/dev/null) || true
+    echo $((0 ${sizes:+$(printf '+%s' $sizes)}))
+}
+
+# Holds the run still, or sees that it has ended.
+hold() {
+    local state=R
+    kill -STOP "$1" 2>/dev/null || return
+    while [[ $state == [RSD] ]]; do read -r _ _ state _ <"/proc/$1/stat" 2>/dev/null || return; done
+}
+
+# What a stop left, then what the next run leaves; one failure per stop, told with every problem.
+check() {
+    local how=$1 problems="" status left
+    stops=$((stops + 1))
+    if [ -e "$work/out/$report" ] && ! cmp -s "$work/out/$report" "$work/whole"; then
+        problems="$report cut at $(stat -c %s "$work/out/$report") of $size bytes; "
+    fi
+    run "$cli" "$command"
+    status=$?
+    [ "$status" = "$whole_status" ] && [ ! -s "$work/stderr" ] ||
+        problems="${problems}the next run ended with $status: $(cat "$work/stderr"); "
+    cmp -s "$work/out/$report" "$work/whole" || problems="${problems}the next run's $report is not whole; "
+    left=$(ls -A "$work/out")
+    [ "$left" = "$report" ] || problems="${problems}the next run left: $(echo $left)"
+    [ -z "$problems" ] && return
+    failures=$((failures + 1))
+    echo "FAIL: $command stopped $how: $problems"
+}
+
+for pair in "irregular-entries Irregular_entrys.txt" "fmb-list Static_list_FMB.txt"; do
+    set -- $pair
+    command=$1 report=$2
+    rm -rf "$work/out" && mkdir "$work/out"
+    start=$(now_ms)
+    run "$cli" "$command"
+    whole_status=$?
+    span=$(($(now_ms) - start))
+    cp "$work/out/$report" "$work/whole"
+    size=$(stat -c %s "$work/whole")
+
+    for stop in "TERM 1 3" "KILL 2 3"; do  # a signal, once this share of the bytes is there
+        set -- $stop
+        rm -rf "$work/out" && mkdir "$work/out"
+        "$cli" "$command" --catalogue "$work/catalogue" --report-dir "$work/out" >/dev/null 2>&1 &
+        pid=$!
+        while hold "$pid" && [ "$(written)" -lt $((size * $2 / $3)) ]; do
+            kill -CONT "$pid"
+            sleep 0.005
+        done
+        kill -s "$1" "$pid" 2>/dev/null
+        kill -CONT "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        check "by SIG$1 at $2/$3 of the bytes"
+    done
+    for stop in "TERM 50"; do  # a signal after this percentage of a run's time
+        set -- $stop
+        { timeout -s "$1" "$(awk -v ms="$span" -v p="$2" 'BEGIN { printf "%.3f", ms * p / 100000 }')" \
+            "$cli" "$command" --catalogue "$work/catalogue" --report-dir "$work/out"; } >/dev/null 2>&1
+        check "by SIG$1 at $2% of a run's time"
+    done
+done
+echo "$((stops - failures)) passed, $failures failed"
+[ "$failures" = 0 ]
