@@ -317,8 +317,8 @@ int CountMeshFindings(const std::vector<MeshIndexEntry>& index, MeshCheck check)
 
 // A window of the index read from static.ini; false, with the reader's reason, when it could not be
 // read whole.
-bool ReadMeshWindow(const MeshRun& run, const std::string& catalogueFolder, std::size_t first, MeshIndex& window,
-                    FileRead& read, std::string& readFailure) {
+bool ReadMeshWindow(const MeshRun& run, const std::string& catalogueFolder, std::size_t first,
+                    MeshIndex& window, FileRead& read, std::string& readFailure) {
     LineReader catalogue;
     read = OpenLines(catalogueFolder, "static.ini", catalogue);
     if (read == FileRead::Whole) window = BuildMeshIndex(catalogue, first, run.windowEntries);

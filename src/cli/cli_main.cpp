@@ -47,7 +47,9 @@ void PrintHelp(std::FILE* to) {
 void PrintSummaryLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
 // After a message box's line, the file and the system's reason behind it, when a file operation failed.
-void TellFileFailure(const std::string& failure) { std::fprintf(stderr, "verrant-cli: %s\n", failure.c_str()); }
+void TellFileFailure(const std::string& failure) {
+    std::fprintf(stderr, "verrant-cli: %s\n", failure.c_str());
+}
 
 // The program's own form of a host folder: absolute, "\" separators, ending in "\".
 std::string ProgramFolder(const std::string& hostFolder) {

@@ -35,7 +35,8 @@ CommandResult CheckMissingObjectsOfAllMaps(const CommandInput& input) {
     AllMapsCount count;
     CommandResult result = CheckAllMaps(input.catalogueFolder, input.mapsFolder, count);
     // A check that left a folder or map unread still says what it checked.
-    if ((result != CommandResult::Failed || count.unread > 0) && input.summary) input.summary(AllMapsSummary(count));
+    if ((result != CommandResult::Failed || count.unread > 0) && input.summary)
+        input.summary(AllMapsSummary(count));
     return result;
 }
 

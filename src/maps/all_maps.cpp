@@ -45,7 +45,8 @@ void TellUnread(const std::string& relative, const std::string& fileFailure, int
 
 // Lists the folder unless it was entered before; false, with nothing listed, when it was or when it
 // cannot be listed (then the reason is left to be taken).
-bool EnterFolder(MapsWalk& walk, const std::string& relative, std::vector<FolderEntry>& entries, bool& before) {
+bool EnterFolder(MapsWalk& walk, const std::string& relative, std::vector<FolderEntry>& entries,
+                 bool& before) {
     FileIdentity identity;
     before = false;
     entries.clear();
@@ -189,8 +190,9 @@ bool FindMapFiles(const std::string& mapsFolder, std::vector<std::string>& mapFi
 }
 
 std::string AllMapsSummary(const AllMapsCount& count) {
-    std::string summary = std::to_string(count.maps) + " maps checked, " + std::to_string(count.mapsWithMissing) +
-                          " with missing objects, " + std::to_string(count.namesMissing) + " names missing, " +
+    std::string summary = std::to_string(count.maps) + " maps checked, " +
+                          std::to_string(count.mapsWithMissing) + " with missing objects, " +
+                          std::to_string(count.namesMissing) + " names missing, " +
                           std::to_string(count.notMaps) + " not map files";
     if (count.unread > 0) summary += ", " + std::to_string(count.unread) + " could not be read";
     return summary;

@@ -87,7 +87,8 @@ std::vector<std::string> ExtractMapObjectNames(const std::string& mapText) {
 MapTest TestMapFile(const std::string& folder, const std::string& fileName, std::string& readFailure) {
     if (fileName == "static.ini") return MapTest::NotMap;
     std::string bytes;
-    if (!ReadFilePrefix(folder, fileName, ValidationPrefixSize, bytes, readFailure)) return MapTest::Unreadable;
+    if (!ReadFilePrefix(folder, fileName, ValidationPrefixSize, bytes, readFailure))
+        return MapTest::Unreadable;
     return Contains(ValidationTextOf(bytes), MapFileMarker) ? MapTest::Map : MapTest::NotMap;
 }
 

@@ -2,7 +2,8 @@
 
 #include "output/messages.h"
 
-void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened, const std::string& fileFailure) {
+void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened,
+                          const std::string& fileFailure) {
     if (read == FileRead::FailedPartway)
         ShowMessage(CantReadCatalogue.title, CantReadCatalogue.text, fileFailure);
     else if (read == FileRead::NotOpened && !notOpened.title.empty())

@@ -15,7 +15,9 @@ void ShowMessage(const std::string& title, const std::string& text, const std::s
     if (!fileFailure.empty() && FileFailureTeller) FileFailureTeller(fileFailure);
 }
 
-void TellFileFailuresTo(std::function<void(const std::string&)> teller) { FileFailureTeller = std::move(teller); }
+void TellFileFailuresTo(std::function<void(const std::string&)> teller) {
+    FileFailureTeller = std::move(teller);
+}
 
 Handle OpenWindowOrEnd(const std::string& title, int left, int top, int clientWidth, int clientHeight,
                        FrameStyle frame) {

@@ -104,7 +104,8 @@ std::string RewriteClaimedCatalogue(const std::string& catalogueFolder, Numberin
     } else if (!FlushToDisk(writer.file)) {
         failure = CantWriteTemporary;
         fileFailure = TakeFileFailure();
-    } else if (numbering == Numbering::Renumber && ProgressListOn && !ShowNumbering(catalogueFolder, fileFailure)) {
+    } else if (numbering == Numbering::Renumber && ProgressListOn &&
+               !ShowNumbering(catalogueFolder, fileFailure)) {
         failure = CantReadCatalogue.text;
     }
     if (!failure.empty()) {

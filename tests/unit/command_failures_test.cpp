@@ -91,8 +91,9 @@ TEST_F(CommandFailuresTest, ReadThatFailsPartwayIsAFailureOfEveryCommand) {
         faults.failReadName = "static.ini";
         faults.failReadAfterBytes = 40;
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-        EXPECT_EQ(MessagesWithReasons(), (Strings{"static.ini failure: Can't read static.ini",
-                                                  Injected("mods/std/com/maddox/il2/objects", "static.ini")}));
+        EXPECT_EQ(MessagesWithReasons(),
+                  (Strings{"static.ini failure: Can't read static.ini",
+                           Injected("mods/std/com/maddox/il2/objects", "static.ini")}));
         ExpectNothingWritten(c);
     }
 }
@@ -106,7 +107,8 @@ TEST_F(CommandFailuresTest, OutputThatCannotBeCreatedOrWritten) {
             faults.failWriteAfterBytes = 0;
             EXPECT_EQ(Run(c, faults), CommandResult::Failed);
             // Told after the check's later reads and writes went well, still with its own reason.
-            EXPECT_EQ(MessagesWithReasons(), (Strings{WriteFailure(c.output), Injected(OutputFolder(c), c.output)}));
+            EXPECT_EQ(MessagesWithReasons(),
+                      (Strings{WriteFailure(c.output), Injected(OutputFolder(c), c.output)}));
             EXPECT_TRUE(HeadlessProcesses().empty());
             EXPECT_EQ(Read("mods/std/com/maddox/il2/objects/static.ini"), Catalogue);
             EXPECT_FALSE(Exists("mods/std/com/maddox/il2/objects/static.ini.tmp"));

@@ -96,14 +96,16 @@ namespace {
 const std::string Maps = "mods/mapmods/maps/";
 
 class AllMapsWalkTest : public ScratchTest {
-protected:
+   protected:
     void SetUp() override {
         ScratchTest::SetUp();
         UseCatalogue("[***]\r\nTitle A\r\n[buildings.House$A]\r\n");
         MapsPattern = Folder(Maps) + "*.*";
     }
     CommandResult Check(AllMapsCount& count) { return CheckAllMaps(CatalogueFolder, Folder(Maps), count); }
-    std::string SystemPath(const std::string& relative) const { return SystemPathOf(ProgramPathOf(Host(relative))); }
+    std::string SystemPath(const std::string& relative) const {
+        return SystemPathOf(ProgramPathOf(Host(relative)));
+    }
 };
 
 const std::string ReportHeading = "Missing objects of all maps in your static.ini:";
@@ -121,7 +123,8 @@ TEST_F(AllMapsWalkTest, LinksToFoldersAreNotEnteredAndLinkedMapsAreRead) {
     fs::create_symlink(Host("elsewhere/Far/actors.static"), Host(Maps + "Linked/actors.static"));
     AllMapsCount count;
     EXPECT_EQ(Check(count), CommandResult::Findings);
-    EXPECT_EQ(AllMapsSummary(count), "2 maps checked, 2 with missing objects, 2 names missing, 0 not map files");
+    EXPECT_EQ(AllMapsSummary(count),
+              "2 maps checked, 2 with missing objects, 2 names missing, 0 not map files");
     EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"),
               CrLf({ReportHeading, "", "Map: Coast\\actors.static", "buildings.House$X", "",
                     "Map: Linked\\actors.static", "buildings.House$Y"}));
@@ -138,27 +141,32 @@ TEST_F(AllMapsWalkTest, WhatCannotBeReadFailsTheCheckAndTheRestIsReported) {
     PosixFileFaults faults;
     faults.failList = "Locked";
     PosixSetFileFaults(faults);
-    const Strings told = {"Maps failure: Can't read Locked\\", SystemPath(Maps + "Locked") + ": fault injected",
+    const Strings told = {"Maps failure: Can't read Locked\\",
+                          SystemPath(Maps + "Locked") + ": fault injected",
                           "Maps failure: Can't read Plain\\Broken\\actors.static",
                           SystemPath(Maps + "Plain/Broken/actors.static") + ": No such file or directory"};
     AllMapsCount count;
     EXPECT_EQ(Check(count), CommandResult::Failed);
-    EXPECT_EQ(AllMapsSummary(count),
-              "2 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 2 could not be read");
+    EXPECT_EQ(
+        AllMapsSummary(count),
+        "2 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 2 could not be read");
     EXPECT_EQ(MessagesWithReasons(), told);
-    EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"), CrLf({ReportHeading, "", "Map: Coast\\actors.static", "buildings.House$X"}));
+    EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"),
+              CrLf({ReportHeading, "", "Map: Coast\\actors.static", "buildings.House$X"}));
 
     fs::remove_all(Host(Maps + "Coast"));
     fs::remove(Host("Desktop/Missing_objects_all_maps.txt"));
     const std::size_t before = Messages().size();
     Strings summary;
-    EXPECT_EQ(RunCommand(*CommandNamed("check-all"), "", [&](const std::string& line) { summary.push_back(line); }),
-              CommandResult::Failed);
+    EXPECT_EQ(
+        RunCommand(*CommandNamed("check-all"), "", [&](const std::string& line) { summary.push_back(line); }),
+        CommandResult::Failed);
     EXPECT_EQ(summary.at(5), "missing-objects --all-maps       -  could not run");
     const Strings shown = Messages();
-    EXPECT_EQ(Strings(shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end()),
-              (Strings{"No doubled objects: No doubled objects found in your static.ini",
-                       "No irregular objects: No irregular objects found in your static.ini", told[0], told[2]}));
+    EXPECT_EQ(
+        Strings(shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end()),
+        (Strings{"No doubled objects: No doubled objects found in your static.ini",
+                 "No irregular objects: No irregular objects found in your static.ini", told[0], told[2]}));
     EXPECT_TRUE(Exists("Desktop/Empty_references.txt"));
     EXPECT_FALSE(Exists("Desktop/Missing_objects_all_maps.txt"));
 }
@@ -170,6 +178,6 @@ TEST_F(AllMapsWalkTest, FolderWithoutReadPermissionFailsTheCheck) {
     AllMapsCount count;
     EXPECT_EQ(Check(count), CommandResult::Failed);
     chmod(Host(Maps + "Locked").c_str(), 0755);
-    EXPECT_EQ(MessagesWithReasons(),
-              (Strings{"Maps failure: Can't read Locked\\", SystemPath(Maps + "Locked") + ": Permission denied"}));
+    EXPECT_EQ(MessagesWithReasons(), (Strings{"Maps failure: Can't read Locked\\",
+                                              SystemPath(Maps + "Locked") + ": Permission denied"}));
 }

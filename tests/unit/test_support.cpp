@@ -1,9 +1,9 @@
 #include "test_support.h"
 
-#include "platform/files/posix/posix_files.h"
-#include "platform/windows/headless/headless.h"
 #include "output/app_state.h"
 #include "output/messages.h"
+#include "platform/files/posix/posix_files.h"
+#include "platform/windows/headless/headless.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +29,8 @@ void ScratchTest::SetUp() {
     HeadlessSetDesktopFolder(Folder("Desktop"));
     HeadlessSetEnvironment("WINDIR", "C:\\WINDOWS");
     Told.clear();
-    HeadlessOnMessage([](const ShownMessage& message) { Told.push_back(message.title + ": " + message.text); });
+    HeadlessOnMessage(
+        [](const ShownMessage& message) { Told.push_back(message.title + ": " + message.text); });
     TellFileFailuresTo([](const std::string& failure) { Told.push_back(failure); });
 }
 
