@@ -69,6 +69,7 @@ TEST_F(CommandFailuresTest, EveryCommandRunsCleanWithoutFaults) {
         SCOPED_TRACE(c.name);
         CommandResult result = Run(c, {});
         EXPECT_TRUE(result == CommandResult::Findings || result == CommandResult::Done);
+        EXPECT_EQ(MessagesWithReasons(), Messages()) << "no reason where no file operation failed";
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(FileSafetyTest, CatalogueThatIsNotTextIsNotRewrittenYetStillChecked) {
         Restart();
         UseCatalogue(bytes);
         EXPECT_EQ(Run("renumber"), CommandResult::Failed);
-        EXPECT_EQ(Messages(), Strings{"static.ini failure: static.ini is not a text file"});
+        EXPECT_EQ(MessagesWithReasons(), Strings{"static.ini failure: static.ini is not a text file"});
         EXPECT_EQ(Read(Objects + "static.ini"), bytes);
         EXPECT_EQ(Run("irregular-entries"), CommandResult::Findings);
     }
