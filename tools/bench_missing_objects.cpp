@@ -98,7 +98,9 @@ int main(int argc, char** argv) {
 
     double wholeCheck = BestTime([&] { FindMissingMapObjects(mapFolder + "*" + mapName, catalogueFolder); });
 
-    std::vector<std::string> names = ExtractMapObjectNames(ReadMapFileText(mapFolder, mapName));
+    std::string mapText, readFailure;
+    ReadMapFileText(mapFolder, mapName, mapText, readFailure);
+    std::vector<std::string> names = ExtractMapObjectNames(mapText);
     std::ifstream catalogueFile(catalogue / "static.ini", std::ios::binary);
     std::string catalogueBytes((std::istreambuf_iterator<char>(catalogueFile)), std::istreambuf_iterator<char>());
     std::vector<std::string> sectionNames;

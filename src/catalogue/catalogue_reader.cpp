@@ -23,6 +23,7 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
     std::swap(blockSize_, other.blockSize_);
     std::swap(ended_, other.ended_);
     std::swap(failed_, other.failed_);
+    std::swap(failure_, other.failure_);
     std::swap(position_, other.position_);
     return *this;
 }
@@ -58,6 +59,7 @@ bool LineReader::ReadOn(std::size_t keepFrom, std::size_t& dropped) {
     if (got > 0) return true;
     ended_ = true;
     failed_ = ReadHasFailed(file_);
+    if (failed_) failure_ = TakeFileFailure();
     return false;
 }
 
@@ -104,9 +106,12 @@ bool NextCatalogueLine(LineReader& reader, std::string_view& line) {
 }
 
 FileRead OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader) {
-    if (!MakeFolderCurrent(folder)) return FileRead::NotOpened;
-    Handle file = OpenForReading(fileName);
-    if (file == 0) return FileRead::NotOpened;
+    Handle file = MakeFolderCurrent(folder) ? OpenForReading(fileName) : 0;
+    if (file == 0) {
+        reader = LineReader();
+        reader.failure_ = TakeFileFailure();
+        return FileRead::NotOpened;
+    }
     reader = LinesOfFile(file);
     return FileRead::Whole;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+enum class FileRead;
+
 // The lines of bytes held in memory, or of a file read a block at a time so that a catalogue of any
 // size takes no more memory than a block and its longest line. A line comes out as a view that
 // holds until the next line is taken; bytes held in memory must outlive the reader.
@@ -25,11 +27,14 @@ public:
     std::string_view Ahead(std::size_t count);
     // Whether a read of the file failed, so that what came in is not the whole file.
     bool ReadFailed() const { return failed_; }
+    // "path: reason" of the open or read that failed, taken when it failed; "" while none did.
+    const std::string& FileFailure() const { return failure_; }
 
 private:
     friend LineReader LinesOf(const std::string& bytes);
     friend LineReader LinesOfFile(Handle file, std::size_t blockSize);
     friend bool NextPhysicalLine(LineReader& reader, std::string_view& line);
+    friend FileRead OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader);
     // Drops the bytes before keepFrom and reads one more block after the rest; the number of bytes
     // dropped, so that places in the bytes can follow. False at the end of the file.
     bool ReadOn(std::size_t keepFrom, std::size_t& dropped);
@@ -39,6 +44,7 @@ private:
     std::string block_;
     std::size_t blockSize_ = 0;
     bool ended_ = false, failed_ = false;
+    std::string failure_;
     std::size_t position_ = 0;
 };
 
@@ -57,7 +63,8 @@ enum class FileRead {
     NotOpened,      // the folder or the file could not be opened
     FailedPartway,  // a read failed: what came in is not the whole file
 };
-// Makes the folder current and opens the file there by its bare name; NotOpened or Whole.
+// Makes the folder current and opens the file there by its bare name; NotOpened, with the reader
+// holding only the reason, or Whole.
 FileRead OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader);
 
 std::string_view TrimBlanks(std::string_view line);

@@ -61,18 +61,24 @@ void FindLaterRepetitions(LineReader& reader, Window& window) {
 
 }  // namespace
 
-long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits,
+long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, std::string& readFailure,
                            const std::function<void(const NamedObject&)>& sink) {
     long long first = 0;
     for (;;) {
         LineReader reader;
-        if (!openPass(reader)) return -1;
+        if (!openPass(reader)) {
+            readFailure = reader.FileFailure();
+            return -1;
+        }
         SkipBuildingHeaders(reader, first);
         Window window(limits);
         window.following = first;
         bool ended = FillWindow(reader, window);
         if (!ended) FindLaterRepetitions(reader, window);
-        if (reader.ReadFailed()) return -1;
+        if (reader.ReadFailed()) {
+            readFailure = reader.FileFailure();
+            return -1;
+        }
         // Clicks made while a window was read are dropped, as during every check.
         DrainPendingEvents();
         const std::vector<std::string_view>& names = window.held.names;
@@ -112,9 +118,10 @@ CommandResult FindDoubledObjects(const std::string& catalogueFolder, int& findin
         }
         AddFinding(writer, line);
     };
-    long long objects = PairDoubledNames(PassesOver(catalogueFolder, first), NameWindow(), show);
+    std::string readFailure;
+    long long objects = PairDoubledNames(PassesOver(catalogueFolder, first), NameWindow(), readFailure, show);
     if (objects < 0) {
-        TellCatalogueFailure(FileRead::FailedPartway, {});
+        TellCatalogueFailure(FileRead::FailedPartway, {}, readFailure);
         return FinishFindings(writer, false);
     }
     if (ProgressListOn) {

@@ -20,8 +20,9 @@ struct NamedObject {
 // Gives every building header to the sink in file order, paired with its next repetition. The
 // names are held a window at a time: the rest of the catalogue is scanned for the repetitions of a
 // window's last names before the window goes to the sink. Returns the number of headers, or -1 when
-// a pass did not open or was not read whole (the sink may have had some headers by then).
-long long PairDoubledNames(const CataloguePass& openPass, NameWindow window,
+// a pass did not open or was not read whole (the sink may have had some headers by then), with the
+// reader's reason in readFailure.
+long long PairDoubledNames(const CataloguePass& openPass, NameWindow window, std::string& readFailure,
                            const std::function<void(const NamedObject&)>& sink);
 std::string DoubledObjectLine(const NamedObject& object);
 

@@ -315,24 +315,29 @@ int CountMeshFindings(const std::vector<MeshIndexEntry>& index, MeshCheck check)
     return findings;
 }
 
-// A window of the index read from static.ini; false when it could not be read whole.
-bool ReadMeshWindow(const MeshRun& run, const std::string& catalogueFolder, std::size_t first, MeshIndex& window,
-                    FileRead& read) {
+// A window of the index read from static.ini; false, with the reader's reason, when it could not be
+// read whole.
+bool ReadMeshWindow(const MeshRun& run, const std::string& catalogueFolder, std::size_t first,
+                    MeshIndex& window, FileRead& read, std::string& readFailure) {
     LineReader catalogue;
     read = OpenLines(catalogueFolder, "static.ini", catalogue);
-    if (read != FileRead::Whole) return false;
-    window = BuildMeshIndex(catalogue, first, run.windowEntries);
+    if (read == FileRead::Whole) window = BuildMeshIndex(catalogue, first, run.windowEntries);
     if (catalogue.ReadFailed()) read = FileRead::FailedPartway;
+    readFailure = catalogue.FileFailure();
     return read == FileRead::Whole;
 }
 
 // The exclusion steps of a catalogue larger than a window. One read keeps the names of as many
 // standard entries as a window holds; a title whose names did not all fit is read again on its own.
-// False when a read failed.
-bool ListStandardTitlesByReading(const MeshRun& run, const std::string& catalogueFolder, const LineSink& add) {
+// False, with the reader's reason, when a read failed.
+bool ListStandardTitlesByReading(const MeshRun& run, const std::string& catalogueFolder, const LineSink& add,
+                                 std::string& readFailure) {
     auto readHeaders = [&](const std::function<void(std::size_t title, std::string_view header)>& onHeader) {
         LineReader catalogue;
-        if (OpenLines(catalogueFolder, "static.ini", catalogue) != FileRead::Whole) return false;
+        if (OpenLines(catalogueFolder, "static.ini", catalogue) != FileRead::Whole) {
+            readFailure = catalogue.FileFailure();
+            return false;
+        }
         WalkMeshLines(
             catalogue,
             [&](std::string_view title, std::string_view header) {
@@ -341,6 +346,7 @@ bool ListStandardTitlesByReading(const MeshRun& run, const std::string& catalogu
                 return true;
             },
             [](const MeshSlot&, std::string_view) {});
+        readFailure = catalogue.FileFailure();
         return !catalogue.ReadFailed();
     };
     TextStore kept;
@@ -380,12 +386,14 @@ bool MakeMeshIndex(const MeshRun& run, const std::string& catalogueFolder, Share
         if (shared.forASecondCheck) shared.progressLines.push_back(line);
     };
     FileRead read = FileRead::Whole;
-    bool whole = ReadMeshWindow(run, catalogueFolder, 0, shared.index, read);
+    std::string readFailure;
+    bool whole = ReadMeshWindow(run, catalogueFolder, 0, shared.index, read, readFailure);
     bool listedByReading = whole && !shared.index.whole && ProgressListOn;
-    if (listedByReading && !ListStandardTitlesByReading(run, catalogueFolder, add)) read = FileRead::FailedPartway;
+    if (listedByReading && !ListStandardTitlesByReading(run, catalogueFolder, add, readFailure))
+        read = FileRead::FailedPartway;
     if (read != FileRead::Whole) {
         CloseTopWindow(run.waitWindow);
-        TellCatalogueFailure(read, CantOpenCatalogue);
+        TellCatalogueFailure(read, CantOpenCatalogue, readFailure);
         return false;
     }
     if (shared.index.whole) {
@@ -429,10 +437,11 @@ CommandResult FinishMeshRun(MeshRun& run, const std::string& catalogueFolder, co
         std::size_t next = static_cast<std::size_t>(window->entries.back().number) + 1;
         *window = MeshIndex();  // gone before the next window comes in
         FileRead read = FileRead::Whole;
-        if (!ReadMeshWindow(run, catalogueFolder, next, later, read)) {
+        std::string readFailure;
+        if (!ReadMeshWindow(run, catalogueFolder, next, later, read, readFailure)) {
             CloseTopWindow(run.waitWindow);
             DiscardReport(report);
-            TellCatalogueFailure(FileRead::FailedPartway, {});
+            TellCatalogueFailure(FileRead::FailedPartway, {}, readFailure);
             return CommandResult::Failed;
         }
         ExcludeStandardTitles(later.entries, [](const std::string&) {});
@@ -442,7 +451,7 @@ CommandResult FinishMeshRun(MeshRun& run, const std::string& catalogueFolder, co
     CloseTopWindow(run.waitWindow);
     CloseMeshOutput(body);
     if (!made) {
-        TellReportFailure(report.fileName);
+        TellReportFailure(report.fileName, report.failure);
         return CommandResult::Failed;
     }
     if (!FinishReport(report)) return CommandResult::Failed;

@@ -8,6 +8,7 @@
 #include "commands/command_table.h"
 #include "location/derived_paths.h"
 #include "output/app_state.h"
+#include "output/messages.h"
 #include "output/progress_list.h"
 #include "platform/windows/headless/headless.h"
 
@@ -46,9 +47,8 @@ void PrintHelp(std::FILE* to) {
 void PrintSummaryLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
 // After a message box's line, the file and the system's reason behind it, when a file operation failed.
-void TellFileFailure(const ShownMessage&) {
-    std::string failure = TakeFileFailure();
-    if (!failure.empty()) std::fprintf(stderr, "verrant-cli: %s\n", failure.c_str());
+void TellFileFailure(const std::string& failure) {
+    std::fprintf(stderr, "verrant-cli: %s\n", failure.c_str());
 }
 
 // The program's own form of a host folder: absolute, "\" separators, ending in "\".
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     }
     HeadlessSetDesktopFolder(reportFolder);
     HeadlessEcho(options.progress, true);
-    HeadlessOnMessage(TellFileFailure);
+    TellFileFailuresTo(TellFileFailure);
     if (options.progress) {
         ProgressListOn = true;
         OpenProgressList();

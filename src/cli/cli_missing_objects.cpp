@@ -37,7 +37,8 @@ bool PrepareMapCheck(const CliOptions& options, const std::string& mapPath, std:
         }
     } else if (!FolderHoldsCatalogue(CatalogueFolder)) {
         // The desktop program says nothing here, as its folder was found a moment before.
-        std::fprintf(stderr, "static.ini failure: Can't open static.ini\n");
+        std::fprintf(stderr, "static.ini failure: Can't open static.ini\nverrant-cli: %s\n",
+                     TakeFileFailure().c_str());
         return false;
     }
     return true;

@@ -34,7 +34,9 @@ CommandResult CheckMissingObjects(const CommandInput& input) {
 CommandResult CheckMissingObjectsOfAllMaps(const CommandInput& input) {
     AllMapsCount count;
     CommandResult result = CheckAllMaps(input.catalogueFolder, input.mapsFolder, count);
-    if (result != CommandResult::Failed && input.summary) input.summary(AllMapsSummary(count));
+    // A check that left a folder or map unread still says what it checked.
+    if ((result != CommandResult::Failed || count.unread > 0) && input.summary)
+        input.summary(AllMapsSummary(count));
     return result;
 }
 

@@ -9,5 +9,6 @@ bool EnsureCatalogueFolder();
 // The folder chooser "Searching static.ini": a folder holding static.ini, ending in "\", or "" when
 // the user closes it.
 std::string ChooseCatalogueFolder();
-// Whether "static.ini" opens for reading in the folder; the folder is left current.
+// Whether "static.ini" opens for reading in the folder; the folder is left current. When it does not,
+// TakeFileFailure gives why.
 bool FolderHoldsCatalogue(const std::string& folder);

@@ -11,7 +11,9 @@
 #include "output/reports.h"
 #include "platform/platform.h"
 
+#include <set>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -21,23 +23,58 @@ struct MapPlaces {
     std::string path;    // relative to the maps folder
     std::string folder;  // the file's folder and name, to read it again for every window
     std::string fileName;
-    bool isMap = false;
+    MapTest test = MapTest::NotMap;
     std::vector<bool> defined;  // per placed name: some window of the catalogue holds it
 };
 
+// The walk of the maps folder: the folders entered, by what they are on the disk, so that none is
+// entered twice however it is reached.
+struct MapsWalk {
+    std::string mapsFolder;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> entered;  // volume and index of each folder
+    std::vector<std::string> mapFiles;
+    int unread = 0;
+};
+
+// A folder or map below the maps folder that could not be read is a failure of the check, named
+// with the system's reason; the walk goes on with the rest.
+void TellUnread(const std::string& relative, const std::string& fileFailure, int& unread) {
+    ShowMessage("Maps failure", "Can't read " + relative, fileFailure);
+    ++unread;
+}
+
+// Lists the folder unless it was entered before; false, with nothing listed, when it was or when it
+// cannot be listed (then the reason is left to be taken).
+bool EnterFolder(MapsWalk& walk, const std::string& relative, std::vector<FolderEntry>& entries,
+                 bool& before) {
+    FileIdentity identity;
+    before = false;
+    entries.clear();
+    if (!FolderIdentity(walk.mapsFolder + relative, identity)) return false;
+    before = !walk.entered.insert({identity.volume, identity.index}).second;
+    return !before && ListFolder(walk.mapsFolder + relative + "*.*", entries);
+}
+
 // Depth first, each folder in the order the listing gives (names by their upper case, as NTFS
-// keeps them), so the paths come out in path order without regard to letter case.
-void CollectMapFiles(const std::vector<FolderEntry>& entries, const std::string& folder,
-                     const std::string& relative, std::vector<std::string>& mapFiles) {
+// keeps them), so the paths come out in path order without regard to letter case. A link to a
+// folder is not entered: its target lies outside the maps folder, where the game looks for no map,
+// or inside it, where the walk finds it by its own path. A map file that is a link is read as the
+// game reads it, through the link; reading one file cannot loop.
+void CollectMapFiles(MapsWalk& walk, const std::vector<FolderEntry>& entries, const std::string& relative) {
     for (const FolderEntry& entry : entries) {
         if (entry.name == "." || entry.name == "..") continue;
         if (!entry.isFolder) {
-            if (LowerCopy(entry.name) == "actors.static") mapFiles.push_back(relative + entry.name);
+            if (LowerCopy(entry.name) == "actors.static") walk.mapFiles.push_back(relative + entry.name);
             continue;
         }
-        std::vector<FolderEntry> inner;
-        if (ListFolder(folder + entry.name + "\\*.*", inner))
-            CollectMapFiles(inner, folder + entry.name + "\\", relative + entry.name + "\\", mapFiles);
+        if (entry.isLink) continue;
+        const std::string inner = relative + entry.name + "\\";
+        std::vector<FolderEntry> innerEntries;
+        bool before = false;
+        if (EnterFolder(walk, inner, innerEntries, before))
+            CollectMapFiles(walk, innerEntries, inner);
+        else if (!before)
+            TellUnread(inner, TakeFileFailure(), walk.unread);
     }
 }
 
@@ -60,7 +97,8 @@ std::vector<std::string> MissingNamesOnce(const std::vector<std::string>& mapNam
     return missing;
 }
 
-std::vector<MapPlaces> MapPlacesOf(const std::string& mapsFolder, const std::vector<std::string>& mapFiles) {
+std::vector<MapPlaces> MapPlacesOf(const std::string& mapsFolder, const std::vector<std::string>& mapFiles,
+                                   int& unread) {
     std::vector<MapPlaces> maps;
     for (const std::string& path : mapFiles) {
         std::size_t slash = path.rfind('\\');
@@ -68,10 +106,25 @@ std::vector<MapPlaces> MapPlacesOf(const std::string& mapsFolder, const std::vec
         map.path = path;
         map.folder = mapsFolder + path.substr(0, slash + 1);
         map.fileName = path.substr(slash + 1);
-        map.isMap = IsMapFile(map.folder, map.fileName);
+        std::string readFailure;
+        map.test = TestMapFile(map.folder, map.fileName, readFailure);
+        if (map.test == MapTest::Unreadable) TellUnread(path, readFailure, unread);
         maps.push_back(std::move(map));
     }
     return maps;
+}
+
+// The names a map places, read again for each window; a map that can no longer be read is told of
+// once and checked no further.
+bool ReadMapNames(MapPlaces& map, std::vector<std::string>& mapNames, int& unread) {
+    std::string mapText, readFailure;
+    if (!ReadMapFileText(map.folder, map.fileName, mapText, readFailure)) {
+        map.test = MapTest::Unreadable;
+        TellUnread(map.path, readFailure, unread);
+        return false;
+    }
+    mapNames = ExtractMapObjectNames(mapText);
+    return true;
 }
 
 // Marks the placed names that one window of catalogue names holds.
@@ -83,20 +136,22 @@ void MarkDefinedNames(MapPlaces& map, const std::vector<std::string>& mapNames, 
 }
 
 // The report with the last window: a block per map with missing names, in path order, then the
-// files that are no maps. Only their paths are held until then.
+// files that are no maps. Only their paths are held until then. With a folder or map left unread the
+// check failed, whatever the others hold: their report is written, but nothing is called clean.
 CommandResult ReportMissingNames(std::vector<MapPlaces>& maps, const HeldNames& window, NameTable& held,
                                  AllMapsCount& count) {
     FindingsWriter report{{"Missing_objects_all_maps.txt", "Missing objects of all maps in your static.ini:",
                            "No missing objects found", "All maps objects found in your static.ini"}};
     std::vector<std::string> notMaps;
     for (MapPlaces& map : maps) {
-        if (!map.isMap) {
+        if (map.test == MapTest::NotMap) {
             notMaps.push_back(map.path);
             if (ProgressListOn) AddProgressLine("Not a map file: " + map.path);
             continue;
         }
+        std::vector<std::string> mapNames;
+        if (map.test == MapTest::Unreadable || !ReadMapNames(map, mapNames, count.unread)) continue;
         ++count.maps;
-        std::vector<std::string> mapNames = ExtractMapObjectNames(ReadMapFileText(map.folder, map.fileName));
         MarkDefinedNames(map, mapNames, window, held);
         std::vector<std::string> missing = MissingNamesOnce(mapNames, map.defined);
         if (ProgressListOn)
@@ -113,23 +168,34 @@ CommandResult ReportMissingNames(std::vector<MapPlaces>& maps, const HeldNames& 
     count.notMaps = static_cast<int>(notMaps.size());
     if (report.findings > 0 && !notMaps.empty()) AddFinding(report, "");
     for (const std::string& path : notMaps) AddFinding(report, "Not a map file: " + path);
-    return FinishFindings(report, true);
+    if (count.unread == 0) return FinishFindings(report, true);
+    if (report.findings > 0) FinishFindings(report, true);
+    return CommandResult::Failed;
 }
 
 }  // namespace
 
-bool FindMapFiles(const std::string& mapsFolder, std::vector<std::string>& mapFiles) {
-    mapFiles.clear();
+bool FindMapFiles(const std::string& mapsFolder, std::vector<std::string>& mapFiles, int& unreadFolders) {
+    MapsWalk walk;
+    walk.mapsFolder = mapsFolder;
     std::vector<FolderEntry> entries;
-    if (!ListFolder(mapsFolder + "*.*", entries)) return false;
-    CollectMapFiles(entries, mapsFolder, "", mapFiles);
+    bool before = false;
+    mapFiles.clear();
+    unreadFolders = 0;
+    if (!EnterFolder(walk, "", entries, before)) return false;
+    CollectMapFiles(walk, entries, "");
+    mapFiles = std::move(walk.mapFiles);
+    unreadFolders = walk.unread;
     return true;
 }
 
 std::string AllMapsSummary(const AllMapsCount& count) {
-    return std::to_string(count.maps) + " maps checked, " + std::to_string(count.mapsWithMissing) +
-           " with missing objects, " + std::to_string(count.namesMissing) + " names missing, " +
-           std::to_string(count.notMaps) + " not map files";
+    std::string summary = std::to_string(count.maps) + " maps checked, " +
+                          std::to_string(count.mapsWithMissing) + " with missing objects, " +
+                          std::to_string(count.namesMissing) + " names missing, " +
+                          std::to_string(count.notMaps) + " not map files";
+    if (count.unread > 0) summary += ", " + std::to_string(count.unread) + " could not be read";
+    return summary;
 }
 
 // The catalogue's names are held a window at a time and every map is read against each window; a
@@ -144,7 +210,8 @@ CommandResult CheckAllMaps(const std::string& catalogueFolder, const std::string
     for (long long first = 0;;) {
         LineReader catalogue;
         if (!openPass(catalogue)) {
-            TellCatalogueFailure(FileRead::FailedPartway, {});
+            count = AllMapsCount();  // nothing was checked
+            TellCatalogueFailure(FileRead::FailedPartway, {}, catalogue.FileFailure());
             return CommandResult::Failed;
         }
         SkipBuildingHeaders(catalogue, first);
@@ -152,21 +219,25 @@ CommandResult CheckAllMaps(const std::string& catalogueFolder, const std::string
         bool ended = true;
         ForEachBuildingSectionName(catalogue,
                                    [&](std::string_view name) { ended = ended && HoldName(window, name); });
-        if (!ReadToTheEnd(catalogue)) return CommandResult::Failed;
+        if (!ReadToTheEnd(catalogue)) {
+            count = AllMapsCount();
+            return CommandResult::Failed;
+        }
         if (first == 0) {
             std::vector<std::string> mapFiles;
-            if (!FindMapFiles(mapsFolder, mapFiles)) return CommandResult::Failed;
-            maps = MapPlacesOf(mapsFolder, mapFiles);
+            if (!FindMapFiles(mapsFolder, mapFiles, count.unread)) return CommandResult::Failed;
+            maps = MapPlacesOf(mapsFolder, mapFiles, count.unread);
         }
         NameTable held = FirstPlaces(window.names);
         if (ended) {
             if (ProgressListOn) ClearProgressList();
             return ReportMissingNames(maps, window, held, count);
         }
-        for (MapPlaces& map : maps)
-            if (map.isMap)
-                MarkDefinedNames(map, ExtractMapObjectNames(ReadMapFileText(map.folder, map.fileName)), window,
-                                 held);
+        for (MapPlaces& map : maps) {
+            std::vector<std::string> mapNames;
+            if (map.test == MapTest::Map && ReadMapNames(map, mapNames, count.unread))
+                MarkDefinedNames(map, mapNames, window, held);
+        }
         first += static_cast<long long>(window.names.size());
     }
 }

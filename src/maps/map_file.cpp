@@ -14,14 +14,17 @@ const std::size_t ValidationPrefixSize = 50000;
 const std::size_t MapTextPrefixSize = 140000;
 const std::string MapFileMarker = "com.maddox.il2.objects";
 
-// Up to limit bytes from the start of the file, opened by its bare name in its own folder. False
-// when the folder or the file cannot be reached, so that no file of another folder is read.
+// Up to limit bytes from the start of the file, opened by its bare name in its own folder. False,
+// with the system's reason, when the folder or the file cannot be reached, so that no file of another
+// folder is read, or when a read fails.
 bool ReadFilePrefix(const std::string& folder, const std::string& fileName, std::size_t limit,
-                    std::string& bytes) {
+                    std::string& bytes, std::string& readFailure) {
     bytes.clear();
-    if (!MakeFolderCurrent(folder)) return false;
-    Handle file = OpenForReading(fileName);
-    if (file == 0) return false;
+    Handle file = MakeFolderCurrent(folder) ? OpenForReading(fileName) : 0;
+    if (file == 0) {
+        readFailure = TakeFileFailure();
+        return false;
+    }
     bytes.resize(limit);
     std::size_t filled = 0;
     while (filled < limit) {
@@ -30,8 +33,10 @@ bool ReadFilePrefix(const std::string& folder, const std::string& fileName, std:
         filled += got;
     }
     bytes.resize(filled);
+    bool read = !ReadHasFailed(file);
+    if (!read) readFailure = TakeFileFailure();
     CloseFile(file);
-    return true;
+    return read;
 }
 
 }  // namespace
@@ -79,15 +84,18 @@ std::vector<std::string> ExtractMapObjectNames(const std::string& mapText) {
     return names;
 }
 
-bool IsMapFile(const std::string& folder, const std::string& fileName) {
-    if (fileName == "static.ini") return false;
+MapTest TestMapFile(const std::string& folder, const std::string& fileName, std::string& readFailure) {
+    if (fileName == "static.ini") return MapTest::NotMap;
     std::string bytes;
-    if (!ReadFilePrefix(folder, fileName, ValidationPrefixSize, bytes)) return false;
-    return Contains(ValidationTextOf(bytes), MapFileMarker);
+    if (!ReadFilePrefix(folder, fileName, ValidationPrefixSize, bytes, readFailure))
+        return MapTest::Unreadable;
+    return Contains(ValidationTextOf(bytes), MapFileMarker) ? MapTest::Map : MapTest::NotMap;
 }
 
-std::string ReadMapFileText(const std::string& folder, const std::string& fileName) {
+bool ReadMapFileText(const std::string& folder, const std::string& fileName, std::string& mapText,
+                     std::string& readFailure) {
     std::string bytes;
-    if (!ReadFilePrefix(folder, fileName, MapTextPrefixSize, bytes)) return "";
-    return MapTextOf(bytes);
+    bool read = ReadFilePrefix(folder, fileName, MapTextPrefixSize, bytes, readFailure);
+    mapText = MapTextOf(bytes);
+    return read;
 }

@@ -16,8 +16,12 @@ std::string MapTextOf(std::string_view bytes);
 // Every piece of the map text from a "build" up to the next blank, in order, repeats kept.
 std::vector<std::string> ExtractMapObjectNames(const std::string& mapText);
 
-// Whether the file in the folder is a map file: never "static.ini" itself, and
-// "com.maddox.il2.objects" within the validation text of its first 50,000 bytes.
-bool IsMapFile(const std::string& folder, const std::string& fileName);
-// The map text of the first 140,000 bytes of the file; "" when it cannot be read.
-std::string ReadMapFileText(const std::string& folder, const std::string& fileName);
+enum class MapTest { Map, NotMap, Unreadable };
+// Whether the file in the folder is a map file: never "static.ini" itself, which is not read, and
+// "com.maddox.il2.objects" within the validation text of its first 50,000 bytes. Unreadable, with
+// the system's reason, when the folder or the file cannot be read.
+MapTest TestMapFile(const std::string& folder, const std::string& fileName, std::string& readFailure);
+// The map text of the first 140,000 bytes of the file; false, with the system's reason and the text
+// of what was read, when it cannot be read.
+bool ReadMapFileText(const std::string& folder, const std::string& fileName, std::string& mapText,
+                     std::string& readFailure);

@@ -30,7 +30,10 @@ std::vector<int> FirstSectionOrdinals(const std::vector<std::string>& mapNames, 
 CommandResult FindMissingMapObjects(const std::string& selection, const std::string& catalogueFolder) {
     std::string folder, fileName;
     SplitMapFileSelection(selection, folder, fileName);
-    std::vector<std::string> mapNames = ExtractMapObjectNames(ReadMapFileText(folder, fileName));
+    // The map passed its test a moment before; a read that fails now gives what came in before it.
+    std::string mapText, readFailure;
+    ReadMapFileText(folder, fileName, mapText, readFailure);
+    std::vector<std::string> mapNames = ExtractMapObjectNames(mapText);
     DrainPendingEvents();
 
     LineReader catalogue;

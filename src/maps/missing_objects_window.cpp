@@ -39,8 +39,10 @@ bool ValidateMapFile(Handle statusLine, const std::string& selection) {
         if (statusLine != 0) SetControlText(statusLine, "No file selected");
         return false;
     }
-    if (IsMapFile(folder, fileName)) return true;
-    ShowMessage("Wrong file selected", "This is not a file of type 'actor.static'");
+    std::string readFailure;
+    MapTest test = TestMapFile(folder, fileName, readFailure);
+    if (test == MapTest::Map) return true;
+    ShowMessage("Wrong file selected", "This is not a file of type 'actor.static'", readFailure);
     return false;
 }
 

@@ -2,23 +2,24 @@
 
 #include "output/messages.h"
 
-void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened) {
+void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened,
+                          const std::string& fileFailure) {
     if (read == FileRead::FailedPartway)
-        ShowMessage(CantReadCatalogue.title, CantReadCatalogue.text);
+        ShowMessage(CantReadCatalogue.title, CantReadCatalogue.text, fileFailure);
     else if (read == FileRead::NotOpened && !notOpened.title.empty())
-        ShowMessage(notOpened.title, notOpened.text);
+        ShowMessage(notOpened.title, notOpened.text, fileFailure);
 }
 
 bool OpenCatalogue(const std::string& folder, LineReader& catalogue, const CatalogueOpenFailure& notOpened) {
     FileRead read = OpenLines(folder, "static.ini", catalogue);
     if (read == FileRead::Whole) return true;
-    TellCatalogueFailure(read, notOpened);
+    TellCatalogueFailure(read, notOpened, catalogue.FileFailure());
     return false;
 }
 
 bool ReadToTheEnd(const LineReader& catalogue) {
     if (!catalogue.ReadFailed()) return true;
-    TellCatalogueFailure(FileRead::FailedPartway, {});
+    TellCatalogueFailure(FileRead::FailedPartway, {}, catalogue.FileFailure());
     return false;
 }
 

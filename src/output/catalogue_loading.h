@@ -18,8 +18,10 @@ const CatalogueOpenFailure CantOpenToRewrite = {"static.ini failure", "Can't ope
 const CatalogueOpenFailure CantReadCatalogue = {"static.ini failure", "Can't read static.ini"};
 
 // Tells the user why the catalogue could not be read: a read that failed partway is
-// "Can't read static.ini" for every command, a catalogue that did not open in the command's words.
-void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened);
+// "Can't read static.ini" for every command, a catalogue that did not open in the command's words;
+// fileFailure is the reason the reader took when its open or read failed.
+void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened,
+                          const std::string& fileFailure);
 // Opens static.ini in the folder for reading line by line; false, with the user told, when it does
 // not open.
 bool OpenCatalogue(const std::string& folder, LineReader& catalogue, const CatalogueOpenFailure& notOpened);

@@ -4,7 +4,20 @@
 
 #include <cstdlib>
 
-void ShowMessage(const std::string& title, const std::string& text) { ShowMessageBox(title, text); }
+namespace {
+
+std::function<void(const std::string&)> FileFailureTeller;  // none in the desktop program
+
+}  // namespace
+
+void ShowMessage(const std::string& title, const std::string& text, const std::string& fileFailure) {
+    ShowMessageBox(title, text);
+    if (!fileFailure.empty() && FileFailureTeller) FileFailureTeller(fileFailure);
+}
+
+void TellFileFailuresTo(std::function<void(const std::string&)> teller) {
+    FileFailureTeller = std::move(teller);
+}
 
 Handle OpenWindowOrEnd(const std::string& title, int left, int top, int clientWidth, int clientHeight,
                        FrameStyle frame) {

@@ -3,10 +3,16 @@
 
 #include "platform/platform.h"
 
+#include <functional>
 #include <string>
 
 // A modal box with the title, the text and one OK button; returns when the user confirmed it.
-void ShowMessage(const std::string& title, const std::string& text);
+// fileFailure is "path: the system's reason" of the file operation whose failure the message tells,
+// taken where it failed; "" for a message that no failed file operation is behind.
+void ShowMessage(const std::string& title, const std::string& text, const std::string& fileFailure = "");
+// Where the file failure behind each message goes once the box is shown: verrant-cli prints it on
+// standard error; the desktop program's boxes speak for themselves.
+void TellFileFailuresTo(std::function<void(const std::string& fileFailure)> teller);
 // Opens a top-level window. When the system cannot make it the user is told and the program ends,
 // as every loop that waits on the window would otherwise wait for ever.
 Handle OpenWindowOrEnd(const std::string& title, int left, int top, int clientWidth, int clientHeight,

@@ -7,23 +7,35 @@ namespace {
 
 const std::size_t ReportBlockSize = 1 << 16;
 
+// Kept at the first failure: what fails after it (closing, removing) only cleans up.
+void NoteReportFailure(ReportFile& report) {
+    report.failed = true;
+    if (report.failure.empty()) report.failure = TakeFileFailure();
+}
+
 }  // namespace
 
-void TellReportFailure(const std::string& fileName) { ShowMessage("Report failure", "Can't write " + fileName); }
+void TellReportFailure(const std::string& fileName, const std::string& fileFailure) {
+    ShowMessage("Report failure", "Can't write " + fileName, fileFailure);
+}
 
 bool CreateReportSilently(const std::string& fileName, ReportFile& report) {
     report = ReportFile();
     report.fileName = fileName;
     std::string folder = GetReportFolder();
     // Without a desktop the report goes to the current folder of the moment.
-    if (!folder.empty() && !MakeFolderCurrent(folder)) return false;
+    if (!folder.empty() && !MakeFolderCurrent(folder)) {
+        NoteReportFailure(report);
+        return false;
+    }
     report.file = CreateWhole(fileName);
+    if (report.file == 0) NoteReportFailure(report);
     return report.file != 0;
 }
 
 bool CreateReport(const std::string& fileName, ReportFile& report) {
     if (CreateReportSilently(fileName, report)) return true;
-    TellReportFailure(fileName);
+    TellReportFailure(fileName, report.failure);
     return false;
 }
 
@@ -41,7 +53,7 @@ void WriteReportText(ReportFile& report, std::string_view text) {
 
 bool WritePendingText(ReportFile& report) {
     if (!report.pending.empty() && !WriteBytes(report.file, report.pending.data(), report.pending.size()))
-        report.failed = true;
+        NoteReportFailure(report);
     report.pending.clear();
     return !report.failed;
 }
@@ -52,10 +64,10 @@ bool FinishReport(ReportFile& report) {
     if (report.failed)
         CloseFile(report.file);
     else if (!PutInPlace(report.file))
-        report.failed = true;
+        NoteReportFailure(report);
     report.file = 0;
     if (report.failed) {
-        TellReportFailure(report.fileName);
+        TellReportFailure(report.fileName, report.failure);
         return false;
     }
     OpenReportInViewer(report.fileName);
@@ -93,7 +105,7 @@ CommandResult FinishFindings(FindingsWriter& writer, bool readWhole) {
         return CommandResult::NothingFound;
     }
     if (writer.notCreated) {
-        TellReportFailure(writer.shape.fileName);
+        TellReportFailure(writer.shape.fileName, writer.report.failure);
         return CommandResult::Failed;
     }
     return FinishReport(writer.report) ? CommandResult::Findings : CommandResult::Failed;

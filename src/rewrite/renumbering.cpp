@@ -17,10 +17,13 @@ const char* const CantWriteTemporary = "Can't write static.ini.tmp";
 
 // The numbering as the progress list shows it, from a second read of the catalogue: the text
 // written holds its lines less the old number lines, and a new one above each header. False when
-// the catalogue could not be read whole.
-bool ShowNumbering(const std::string& catalogueFolder) {
+// the catalogue could not be read whole, with the reader's reason.
+bool ShowNumbering(const std::string& catalogueFolder, std::string& readFailure) {
     LineReader catalogue;
-    if (OpenLines(catalogueFolder, "static.ini", catalogue) != FileRead::Whole) return false;
+    if (OpenLines(catalogueFolder, "static.ini", catalogue) != FileRead::Whole) {
+        readFailure = catalogue.FileFailure();
+        return false;
+    }
     long long number = 0;
     std::string_view line;
     while (NextPhysicalLine(catalogue, line)) {
@@ -31,6 +34,7 @@ bool ShowNumbering(const std::string& catalogueFolder) {
         }
         AddProgressLine(std::string(line));
     }
+    readFailure = catalogue.FileFailure();
     return !catalogue.ReadFailed();
 }
 
@@ -40,13 +44,17 @@ struct ReplacementWriter {
     Handle file = 0;
     std::string pending;
     bool failed = false;
+    std::string failure;  // the reason of the write that failed
 
     void Write(std::string_view text) {
         pending.append(text);
         if (pending.size() >= (1 << 16)) Flush();
     }
     void Flush() {
-        if (!failed && !pending.empty() && !WriteBytes(file, pending.data(), pending.size())) failed = true;
+        if (!failed && !pending.empty() && !WriteBytes(file, pending.data(), pending.size())) {
+            failed = true;
+            failure = TakeFileFailure();
+        }
         pending.clear();
     }
 };
@@ -60,34 +68,53 @@ Handle CreateTemporaryFile(Handle claim, const std::string& temporary) {
     return file;
 }
 
-// The claimed catalogue rewritten through static.ini.tmp; what went wrong, or "" when it is done.
-std::string RewriteClaimedCatalogue(const std::string& catalogueFolder, Numbering numbering, Handle claim) {
+// The claimed catalogue rewritten through static.ini.tmp; what went wrong, with the reason of the file
+// operation that failed for it, or "" when it is done.
+std::string RewriteClaimedCatalogue(const std::string& catalogueFolder, Numbering numbering, Handle claim,
+                                    std::string& fileFailure) {
     LineReader catalogue;
-    if (OpenLines(catalogueFolder, "static.ini", catalogue) != FileRead::Whole) return CantOpenToRewrite.text;
+    if (OpenLines(catalogueFolder, "static.ini", catalogue) != FileRead::Whole) {
+        fileFailure = catalogue.FileFailure();
+        return CantOpenToRewrite.text;
+    }
     std::string_view firstBlock = catalogue.Ahead(4096);
-    if (catalogue.ReadFailed()) return CantReadCatalogue.text;
+    if (catalogue.ReadFailed()) {
+        fileFailure = catalogue.FileFailure();
+        return CantReadCatalogue.text;
+    }
     if (!IsTextCatalogue(firstBlock)) return "static.ini is not a text file";
     const std::string temporary = catalogueFolder + TemporaryName;
     ReplacementWriter writer;
     writer.file = CreateTemporaryFile(claim, temporary);
-    if (writer.file == 0) return CantWriteTemporary;
+    if (writer.file == 0) {
+        fileFailure = TakeFileFailure();
+        return CantWriteTemporary;
+    }
     RewriteCatalogue(catalogue, numbering, [&writer](std::string_view text) { writer.Write(text); });
     writer.Flush();
     bool readWhole = !catalogue.ReadFailed();
     catalogue = LineReader();  // closed now: Windows replaces no file that is open
     std::string failure;
-    if (!readWhole)
+    if (!readWhole) {
         failure = CantReadCatalogue.text;
-    else if (writer.failed || !FlushToDisk(writer.file))
+        fileFailure = catalogue.FileFailure();
+    } else if (writer.failed) {
         failure = CantWriteTemporary;
-    else if (numbering == Numbering::Renumber && ProgressListOn && !ShowNumbering(catalogueFolder))
+        fileFailure = writer.failure;
+    } else if (!FlushToDisk(writer.file)) {
+        failure = CantWriteTemporary;
+        fileFailure = TakeFileFailure();
+    } else if (numbering == Numbering::Renumber && ProgressListOn &&
+               !ShowNumbering(catalogueFolder, fileFailure)) {
         failure = CantReadCatalogue.text;
+    }
     if (!failure.empty()) {
         CloseFile(writer.file);
     } else if (ReplaceClaimedFile(claim, writer.file)) {
         return "";
     } else {
         failure = "Can't replace static.ini";  // the attempt closed the replacement
+        fileFailure = TakeFileFailure();
     }
     RemoveFile(temporary);
     return failure;
@@ -127,7 +154,10 @@ void RewriteCatalogue(LineReader& catalogue, Numbering numbering,
 }
 
 bool IsTextCatalogue(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return false;
+    // UTF-16 little and big endian, UTF-32 little endian (FF FE 00 00) and big endian.
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+        bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+        return false;
     std::string_view firstBlock = bytes.substr(0, 4096);
     return std::count(firstBlock.begin(), firstBlock.end(), '\0') * 8 <=
            static_cast<std::ptrdiff_t>(firstBlock.size());
@@ -139,10 +169,12 @@ bool IsTextCatalogue(std::string_view bytes) {
 CommandResult RenumberCatalogue(const std::string& catalogueFolder, Numbering numbering) {
     if (ProgressListOn) ClearProgressList();
     Handle claim = 0;
-    std::string failure;
-    switch (ClaimForRewrite(catalogueFolder + "static.ini", claim)) {
+    std::string failure, fileFailure;
+    FileClaim claimed = ClaimForRewrite(catalogueFolder + "static.ini", claim);
+    if (claimed != FileClaim::Taken) fileFailure = TakeFileFailure();
+    switch (claimed) {
         case FileClaim::Taken:
-            failure = RewriteClaimedCatalogue(catalogueFolder, numbering, claim);
+            failure = RewriteClaimedCatalogue(catalogueFolder, numbering, claim, fileFailure);
             ReleaseClaim(claim);
             break;
         case FileClaim::NotOpened:
@@ -156,7 +188,7 @@ CommandResult RenumberCatalogue(const std::string& catalogueFolder, Numbering nu
             break;
     }
     if (!failure.empty()) {
-        ShowMessage("static.ini failure", failure);
+        ShowMessage("static.ini failure", failure, fileFailure);
         return CommandResult::Failed;
     }
     ShowMessage(numbering == Numbering::Renumber ? "Renumber static.ini" : "Denumber static.ini", "Done");

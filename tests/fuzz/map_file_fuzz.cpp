@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A map file holds "com.maddox.il2.objects" in its first 50,000 bytes once those of 0 to 32 are gone.
     for (std::size_t i = 0; i < map.size() && i < 50000; ++i)
         if (static_cast<unsigned char>(map[i]) > 32) shown += map[i];
-    Require(IsMapFile(Scratch + "map\\", "actors.static") ==
+    std::string readFailure;
+    Require((TestMapFile(Scratch + "map\\", "actors.static", readFailure) == MapTest::Map) ==
                 (shown.find("com.maddox.il2.objects") != std::string::npos),
             "the map file test");
     RequireBaseline(FindMissingMapObjects(Scratch + "map\\*actors.static", Scratch), "Missing_objects.txt",

@@ -60,6 +60,7 @@ Strings DoubledLines(const Strings& names, NameWindow window, int& passes) {
     for (const std::string& name : names) catalogue += "  [" + name + "]\r\nMesh 3do/x.sim\r\n[Bui" + name + "]\n";
     Strings lines;
     int expectedIndex = 0;
+    std::string failure;
     passes = 0;
     long long headers = PairDoubledNames(
         [&](LineReader& reader) {
@@ -67,7 +68,7 @@ Strings DoubledLines(const Strings& names, NameWindow window, int& passes) {
             reader = LinesOf(catalogue);
             return true;
         },
-        window,
+        window, failure,
         [&](const NamedObject& object) {
             EXPECT_EQ(object.index, expectedIndex++);
             EXPECT_EQ(object.name, names[object.index]);
@@ -120,6 +121,7 @@ TEST(Checks, DoubledNamesInSmallWindowsPairAsTheWholeWalkDoes) {
 TEST(Checks, DoubledNamesFailWhenALaterPassDoesNotOpen) {
     const std::string catalogue = "[buiA]\n[buiB]\n[buiA]\n";
     int passes = 0, objects = 0;
+    std::string failure;
     NameWindow window;
     window.names = 1;
     long long headers = PairDoubledNames(
@@ -127,7 +129,7 @@ TEST(Checks, DoubledNamesFailWhenALaterPassDoesNotOpen) {
             reader = LinesOf(catalogue);
             return ++passes == 1;
         },
-        window, [&](const NamedObject&) { ++objects; });
+        window, failure, [&](const NamedObject&) { ++objects; });
     EXPECT_EQ(headers, -1);
     EXPECT_EQ(objects, 1);
 }

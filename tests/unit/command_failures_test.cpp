@@ -1,5 +1,6 @@
 // Every command's failures, as rows of one table: a catalogue that does not open, a read that
-// fails partway, a report (or the rewrite's temporary file) that cannot be created or written.
+// fails partway, a report (or the rewrite's temporary file) that cannot be created or written. Each
+// message carries the reason of the file operation that failed for it, and only that one.
 #include "commands/command_table.h"
 
 #include "map_records.h"
@@ -36,6 +37,13 @@ std::string WriteFailure(const std::string& output) {
 
 class CommandFailuresTest : public ScratchTest {
 protected:
+    // The reason a fault gives, as the file layer names the file.
+    std::string Injected(const std::string& folder, const std::string& name) const {
+        return SystemPathOf(Folder(folder)) + name + ": fault injected";
+    }
+    std::string OutputFolder(const CommandCase& c) const {
+        return c.output == "static.ini.tmp" ? "mods/std/com/maddox/il2/objects" : "Desktop";
+    }
     CommandResult Run(const CommandCase& c, const PosixFileFaults& faults) {
         Restart();
         UseCatalogue(Catalogue, "mods/std/com/maddox/il2/objects");
@@ -61,6 +69,7 @@ TEST_F(CommandFailuresTest, EveryCommandRunsCleanWithoutFaults) {
         SCOPED_TRACE(c.name);
         CommandResult result = Run(c, {});
         EXPECT_TRUE(result == CommandResult::Findings || result == CommandResult::Done);
+        EXPECT_EQ(MessagesWithReasons(), Messages()) << "no reason where no file operation failed";
     }
 }
 
@@ -70,7 +79,8 @@ TEST_F(CommandFailuresTest, CatalogueThatDoesNotOpen) {
         PosixFileFaults faults;
         faults.failOpen = "static.ini";
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-        EXPECT_EQ(Messages(), c.notOpened.empty() ? Strings{} : Strings{c.notOpened});
+        Strings told = {c.notOpened, Injected("mods/std/com/maddox/il2/objects", "static.ini")};
+        EXPECT_EQ(MessagesWithReasons(), c.notOpened.empty() ? Strings{} : told);
         ExpectNothingWritten(c);
     }
 }
@@ -82,7 +92,9 @@ TEST_F(CommandFailuresTest, ReadThatFailsPartwayIsAFailureOfEveryCommand) {
         faults.failReadName = "static.ini";
         faults.failReadAfterBytes = 40;
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-        EXPECT_EQ(Messages(), Strings{"static.ini failure: Can't read static.ini"});
+        EXPECT_EQ(MessagesWithReasons(),
+                  (Strings{"static.ini failure: Can't read static.ini",
+                           Injected("mods/std/com/maddox/il2/objects", "static.ini")}));
         ExpectNothingWritten(c);
     }
 }
@@ -95,7 +107,9 @@ TEST_F(CommandFailuresTest, OutputThatCannotBeCreatedOrWritten) {
             (create ? faults.failCreate : faults.failWriteName) = c.output;
             faults.failWriteAfterBytes = 0;
             EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-            EXPECT_EQ(Messages(), Strings{WriteFailure(c.output)});
+            // Told after the check's later reads and writes went well, still with its own reason.
+            EXPECT_EQ(MessagesWithReasons(),
+                      (Strings{WriteFailure(c.output), Injected(OutputFolder(c), c.output)}));
             EXPECT_TRUE(HeadlessProcesses().empty());
             EXPECT_EQ(Read("mods/std/com/maddox/il2/objects/static.ini"), Catalogue);
             EXPECT_FALSE(Exists("mods/std/com/maddox/il2/objects/static.ini.tmp"));

@@ -127,13 +127,16 @@ TEST_F(FileSafetyTest, RewriteKeepsModeOwnerAndLinkAndLeavesAReadOnlyCatalogue) 
 }
 
 TEST_F(FileSafetyTest, CatalogueThatIsNotTextIsNotRewrittenYetStillChecked) {
-    // Byte-order marks of UTF-16 before Cyrillic letters, which have no NUL; UTF-32 and UTF-16 without one.
-    for (const std::string& bytes : {"\xFF\xFE\x1F\x04\x40\x04"s, "\xFE\xFF\x04\x1F\x04\x40"s,
-                                     "\0\0\xFE\xFF\0\0\x04\x1F"s, "[\0b\0u\0i\0l\0"s}) {
+    // Byte-order marks of UTF-16 before Cyrillic letters, which have no NUL; those of UTF-32 before
+    // text with too few NULs to tell; UTF-32 and UTF-16 without one.
+    const std::string text = "[buildings.House$A]\r\nMesh 3do/a.sim\r\n";
+    for (const std::string& bytes :
+         {"\xFF\xFE\x1F\x04\x40\x04"s, "\xFE\xFF\x04\x1F\x04\x40"s, "\0\0\xFE\xFF"s + text,
+          "\xFF\xFE\0\0"s + text, "\0\0\xFE\xFF\0\0\x04\x1F"s, "[\0b\0u\0i\0l\0"s}) {
         Restart();
         UseCatalogue(bytes);
         EXPECT_EQ(Run("renumber"), CommandResult::Failed);
-        EXPECT_EQ(Messages(), Strings{"static.ini failure: static.ini is not a text file"});
+        EXPECT_EQ(MessagesWithReasons(), Strings{"static.ini failure: static.ini is not a text file"});
         EXPECT_EQ(Read(Objects + "static.ini"), bytes);
         EXPECT_EQ(Run("irregular-entries"), CommandResult::Findings);
     }

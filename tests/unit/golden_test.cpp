@@ -58,7 +58,8 @@ Files RunCase(const fs::path& caseFolder, const fs::path& scratch, const std::st
     fs::create_directories(scratch / "tree");
     fs::create_directories(scratch / "reports");
     if (fs::exists(caseFolder / "tree"))
-        fs::copy(caseFolder / "tree", scratch / "tree", fs::copy_options::recursive);
+        fs::copy(caseFolder / "tree", scratch / "tree",
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     const std::string root = fs::canonical(scratch).string();
     // The case's words come last, so that a --report-dir of its own wins.
     std::string line = "cd '" + root + "' && '" VERRANT_CLI_PATH "' --report-dir '" + root + "/reports' " +

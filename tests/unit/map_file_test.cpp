@@ -1,12 +1,19 @@
 #include "maps/map_file.h"
 #include "maps/missing_map_objects.h"
 
+#include "commands/command_table.h"
 #include "map_records.h"
 #include "maps/all_maps.h"
 #include "output/app_state.h"
 #include "output/progress_list.h"
 #include "test_support.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 TEST(MapFile, ByteTables) {
@@ -82,4 +89,95 @@ TEST_F(AllMapsTest, SmallWindowsFindWhatOneWindowFinds) {
     const std::string whole = run(NameWindow());
     EXPECT_NE(whole.find("Map: Coast\\actors.static\r\nbuildings.House$X\r\n\r\nMap: Hills"), std::string::npos);
     for (std::size_t names : {1, 2, 3}) EXPECT_EQ(run({1 << 20, names}), whole) << names << " names a window";
+}
+
+namespace {
+
+const std::string Maps = "mods/mapmods/maps/";
+
+class AllMapsWalkTest : public ScratchTest {
+   protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        UseCatalogue("[***]\r\nTitle A\r\n[buildings.House$A]\r\n");
+        MapsPattern = Folder(Maps) + "*.*";
+    }
+    CommandResult Check(AllMapsCount& count) { return CheckAllMaps(CatalogueFolder, Folder(Maps), count); }
+    std::string SystemPath(const std::string& relative) const {
+        return SystemPathOf(ProgramPathOf(Host(relative)));
+    }
+};
+
+const std::string ReportHeading = "Missing objects of all maps in your static.ini:";
+
+}  // namespace
+
+// A link that points back up would show the tree again below itself, without end; a link out of the
+// maps folder leads where the game looks for no map. A map file that is a link is read through it.
+TEST_F(AllMapsWalkTest, LinksToFoldersAreNotEnteredAndLinkedMapsAreRead) {
+    Write(Maps + "Coast/actors.static", MapRecordBytes({BuildingClassName("X")}));
+    Write("elsewhere/Far/actors.static", MapRecordBytes({BuildingClassName("Y")}));
+    fs::create_directory_symlink("..", Host(Maps + "Coast/up"));
+    fs::create_directory_symlink(Host("elsewhere/Far"), Host(Maps + "Far"));
+    fs::create_directories(Host(Maps + "Linked"));
+    fs::create_symlink(Host("elsewhere/Far/actors.static"), Host(Maps + "Linked/actors.static"));
+    AllMapsCount count;
+    EXPECT_EQ(Check(count), CommandResult::Findings);
+    EXPECT_EQ(AllMapsSummary(count),
+              "2 maps checked, 2 with missing objects, 2 names missing, 0 not map files");
+    EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"),
+              CrLf({ReportHeading, "", "Map: Coast\\actors.static", "buildings.House$X", "",
+                    "Map: Linked\\actors.static", "buildings.House$Y"}));
+}
+
+// A folder that cannot be listed and a map that cannot be read are named with their reasons and fail
+// the check; the maps that could be read are still checked and reported, and nothing is called clean.
+TEST_F(AllMapsWalkTest, WhatCannotBeReadFailsTheCheckAndTheRestIsReported) {
+    Write(Maps + "Coast/actors.static", MapRecordBytes({BuildingClassName("X")}));
+    Write(Maps + "Locked/actors.static", MapRecordBytes({BuildingClassName("X")}));
+    Write(Maps + "Plain/actors.static", MapRecordBytes({BuildingClassName("A")}));
+    fs::create_directories(Host(Maps + "Plain/Broken"));
+    fs::create_symlink("gone", Host(Maps + "Plain/Broken/actors.static"));
+    PosixFileFaults faults;
+    faults.failList = "Locked";
+    PosixSetFileFaults(faults);
+    const Strings told = {"Maps failure: Can't read Locked\\",
+                          SystemPath(Maps + "Locked") + ": fault injected",
+                          "Maps failure: Can't read Plain\\Broken\\actors.static",
+                          SystemPath(Maps + "Plain/Broken/actors.static") + ": No such file or directory"};
+    AllMapsCount count;
+    EXPECT_EQ(Check(count), CommandResult::Failed);
+    EXPECT_EQ(
+        AllMapsSummary(count),
+        "2 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 2 could not be read");
+    EXPECT_EQ(MessagesWithReasons(), told);
+    EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"),
+              CrLf({ReportHeading, "", "Map: Coast\\actors.static", "buildings.House$X"}));
+
+    fs::remove_all(Host(Maps + "Coast"));
+    fs::remove(Host("Desktop/Missing_objects_all_maps.txt"));
+    const std::size_t before = Messages().size();
+    Strings summary;
+    EXPECT_EQ(
+        RunCommand(*CommandNamed("check-all"), "", [&](const std::string& line) { summary.push_back(line); }),
+        CommandResult::Failed);
+    EXPECT_EQ(summary.at(5), "missing-objects --all-maps       -  could not run");
+    const Strings shown = Messages();
+    EXPECT_EQ(
+        Strings(shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end()),
+        (Strings{"No doubled objects: No doubled objects found in your static.ini",
+                 "No irregular objects: No irregular objects found in your static.ini", told[0], told[2]}));
+    EXPECT_TRUE(Exists("Desktop/Empty_references.txt"));
+    EXPECT_FALSE(Exists("Desktop/Missing_objects_all_maps.txt"));
+}
+
+TEST_F(AllMapsWalkTest, FolderWithoutReadPermissionFailsTheCheck) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    Write(Maps + "Locked/actors.static", MapRecordBytes({BuildingClassName("A")}));
+    ASSERT_EQ(chmod(Host(Maps + "Locked").c_str(), 0), 0);
+    AllMapsCount count;
+    EXPECT_EQ(Check(count), CommandResult::Failed);
+    chmod(Host(Maps + "Locked").c_str(), 0755);
+    EXPECT_EQ(MessagesWithReasons(), (Strings{"Maps failure: Can't read Locked\\",
+                                              SystemPath(Maps + "Locked") + ": Permission denied"}));
 }

@@ -1,14 +1,21 @@
 #include "test_support.h"
 
+#include "output/app_state.h"
+#include "output/messages.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/windows/headless/headless.h"
-#include "output/app_state.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+Strings Told;  // messages as "Title: text", each followed by its file failure
+
+}  // namespace
 
 void ScratchTest::SetUp() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -21,9 +28,14 @@ void ScratchTest::SetUp() {
     ClearAppState();
     HeadlessSetDesktopFolder(Folder("Desktop"));
     HeadlessSetEnvironment("WINDIR", "C:\\WINDOWS");
+    Told.clear();
+    HeadlessOnMessage(
+        [](const ShownMessage& message) { Told.push_back(message.title + ": " + message.text); });
+    TellFileFailuresTo([](const std::string& failure) { Told.push_back(failure); });
 }
 
 void ScratchTest::TearDown() {
+    TellFileFailuresTo(nullptr);
     HeadlessReset();
     PosixResetFiles();
     if (!HasFailure()) fs::remove_all(root);
@@ -65,6 +77,8 @@ Strings ScratchTest::Messages() const {
     for (const ShownMessage& message : HeadlessMessages()) shown.push_back(message.title + ": " + message.text);
     return shown;
 }
+
+Strings ScratchTest::MessagesWithReasons() const { return Told; }
 
 void ScratchTest::Restart() {
     TearDown();

@@ -32,6 +32,8 @@ protected:
     Strings ProgressLines() const;
     // Titles and texts of the message boxes shown, as "Title: text".
     Strings Messages() const;
+    // The same, each followed by the file failure it carries when it carries one.
+    Strings MessagesWithReasons() const;
     // A fresh scratch folder and platform, for cases run in a loop.
     void Restart();
 

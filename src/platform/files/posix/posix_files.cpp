@@ -319,8 +319,13 @@ bool ReadFolder(const std::string& host, std::vector<FolderEntry>& found) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) isFolder = IsFolder(host + "/" + name);
-        found.push_back({std::move(name), isFolder});
+        bool isLink = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            isLink = lstat((host + "/" + name).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+        }
+        if (isLink || entry->d_type == DT_UNKNOWN) isFolder = IsFolder(host + "/" + name);
+        found.push_back({std::move(name), isFolder, isLink});
         errno = 0;
     }
     int error = errno;
@@ -738,6 +743,7 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
                                                      : pattern.substr(0, slash);
     std::string filter = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     std::string host = TextualHostPath(folder);
+    if (IsInjected(Faults.failList, folder)) return Failed(host, InjectedFault);
     if (MatchesPattern(".", filter)) entries.push_back({".", true});
     if (MatchesPattern("..", filter)) entries.push_back({"..", true});
     const auto dots = static_cast<std::ptrdiff_t>(entries.size());
@@ -754,5 +760,15 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
         entries.end());
     std::sort(entries.begin() + dots, entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return LessIgnoringCase(a.name, b.name); });
+    return Succeeded();
+}
+
+bool FolderIdentity(const std::string& folder, FileIdentity& identity) {
+    std::string host = ResolveHost(FullProgramPath(folder));
+    struct stat status {};
+    if (stat(host.c_str(), &status) != 0) return Failed(host, SystemReason());
+    if (!S_ISDIR(status.st_mode)) return Failed(host, SystemReason(ENOTDIR));
+    identity.volume = static_cast<std::uint64_t>(status.st_dev);
+    identity.index = static_cast<std::uint64_t>(status.st_ino);
     return Succeeded();
 }

@@ -16,6 +16,7 @@ struct PosixFileFaults {
     long long failWriteAfterBytes = -1;     // ... this many bytes have been written
     bool failReplace = false;               // ReplaceClaimedFile and PutInPlace fail
     bool failRemove = false;                // RemoveFile fails
+    std::string failList;                   // ListFolder of a folder of this name fails
 };
 
 void PosixSetFileFaults(const PosixFileFaults& faults);
