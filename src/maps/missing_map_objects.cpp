@@ -30,9 +30,12 @@ std::vector<int> FirstSectionOrdinals(const std::vector<std::string>& mapNames, 
 CommandResult FindMissingMapObjects(const std::string& selection, const std::string& catalogueFolder) {
     std::string folder, fileName;
     SplitMapFileSelection(selection, folder, fileName);
-    // The map passed its test a moment before; a read that fails now gives what came in before it.
+    // The map passed its test a moment before; a read that fails now would judge only part of it.
     std::string mapText, readFailure;
-    ReadMapFileText(folder, fileName, mapText, readFailure);
+    if (!ReadMapFileText(folder, fileName, mapText, readFailure)) {
+        ShowMessage("Maps failure", "Can't read " + folder + fileName, readFailure);
+        return CommandResult::Failed;
+    }
     std::vector<std::string> mapNames = ExtractMapObjectNames(mapText);
     DrainPendingEvents();
 

@@ -129,3 +129,23 @@ TEST_F(CommandFailuresTest, CatalogueThatCannotBeReplacedStaysAsItWas) {
         ExpectNothingWritten(c);
     }
 }
+
+// A map that passed its test but fails while its names are read is no clean map: the check fails
+// with the reason and writes nothing.
+TEST_F(CommandFailuresTest, MapThatFailsWhileItIsRead) {
+    const CommandCase& c = Cases[7];
+    ASSERT_EQ(c.name, "missing-objects");
+    PosixFileFaults faults;
+    faults.failReadName = "actors.static";
+    faults.failReadAfterBytes = 60000;  // past the test's 50,000 bytes, within the names' 140,000
+    Restart();
+    UseCatalogue(Catalogue, "mods/std/com/maddox/il2/objects");
+    Write(Map, MapRecordBytes(std::vector<std::string>(4000, BuildingClassName("A"))));
+    PosixSetFileFaults(faults);
+    std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
+    EXPECT_EQ(RunCommand(*CommandNamed(c.name), map), CommandResult::Failed);
+    const std::string path = Folder("mods/mapmods/maps/Fields") + "actors.static";
+    EXPECT_EQ(MessagesWithReasons(),
+              (Strings{"Maps failure: Can't read " + path, SystemPathOf(path) + ": fault injected"}));
+    ExpectNothingWritten(c);
+}
