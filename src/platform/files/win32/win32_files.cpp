@@ -22,6 +22,11 @@ Handle FromFile(HANDLE file) { return file == INVALID_HANDLE_VALUE ? 0 : reinter
 // program starts, since every file operation of both comes through here.
 const UINT OldErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 
+std::string FullPath(const std::string& name);
+
+// Paths the user gave are taken from the folder the program started in, whatever folder is current later.
+const std::string StartFolder = FullPath(".");
+
 struct FileOpened {
     std::string path;  // full path, for the failure's reason
     bool reading = false;
@@ -50,6 +55,7 @@ const char* const ALink = "a link";
 const char* const ReadOnlyFile = "read-only";
 const char* const ClaimedElsewhere = "being rewritten by another run";
 const char* const WrittenElsewhere = "being written by another run";
+const char* const UnknownTarget = "a link whose target cannot be told";
 
 std::string FullPath(const std::string& name) {
     std::string path(MAX_PATH, '\0');
@@ -168,12 +174,15 @@ std::string NotPlainReason(HANDLE file, const std::string& name, bool hardLinksC
     return "";
 }
 
-// The file a handle reached, links followed. Where the system cannot tell, the name serves as long as
-// it is no link.
+// The file a handle reached, links followed. Where the system cannot tell paths at all, the name serves
+// as long as it is no link; a path it cannot give (Wine gives none of 260 characters or more) is a link's
+// target elsewhere, and "" comes back.
 std::wstring TargetOf(HANDLE file, const std::string& name) {
     std::wstring target = FinalPath(file);
-    DWORD attributes = GetFileAttributesA(name.c_str());
-    if (target.empty() && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    DWORD error = GetLastError(), attributes = GetFileAttributesA(name.c_str());
+    bool untold = error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_PARAMETER;
+    if (target.empty() && untold && attributes != INVALID_FILE_ATTRIBUTES &&
+        !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         target = Wide(FullPath(name));
     return target;
 }
@@ -287,7 +296,9 @@ std::string SystemPathOf(const std::string& programPath) {
 }
 
 std::string ProgramPathOf(const std::string& systemPath) {
-    std::string path = FullPath(systemPath);
+    bool relative = systemPath.find_first_of("\\/") != 0 && systemPath.find(':') == std::string::npos;
+    std::string start = StartFolder.back() == '\\' ? StartFolder : StartFolder + "\\";
+    std::string path = FullPath(relative ? start + systemPath : systemPath);
     while (path.size() > 3 && path.back() == '\\') path.pop_back();
     return path;
 }
@@ -491,7 +502,7 @@ FileClaim ClaimForRewrite(const std::string& name, Handle& claim) {
         result = Refused(path, ClaimedElsewhere, FileClaim::Busy);
     // What is replaced is the file itself: a link at the name stays a link to the new file.
     else if ((claimed.target = TargetOf(file, name)).empty())
-        result = Refused(path, SystemReason(GetLastError()), FileClaim::NotOpened);
+        result = Refused(path, UnknownTarget, FileClaim::NotOpened);
     if (result != FileClaim::Taken) {
         CloseHandle(file);
         return result;
