@@ -1,8 +1,9 @@
 // The end-to-end driver: starts verrant.exe under Wine in fresh start folders, works its windows as a user
 // would, checks what only real windows show and compares reports and rewritten catalogues with
-// verrant-cli.exe's. Prints a line per scenario and ends with "N passed, M failed".
+// verrant-cli.exe's, and checks the Win32 file layer it links. Prints a line per scenario and ends with "N passed, M failed".
 //   e2e_driver.exe PROGRAM PROBE_DLL SHOTS_FOLDER VERRANT_CLI DESKTOP_FOLDER
 // The work folder holds the demo tree twice, "demo" and "demo-cli", and the generated "mesh-big".
+#include "platform/platform.h"
 #include "probe.h"
 
 #include <windows.h>
@@ -519,6 +520,34 @@ void ProgramLeavesLiveTemporaryFile() {
     Close();
 }
 
+// The Win32 file layer itself, linked in here, for what nothing above it shows yet: a file that shows
+// under its name only whole, a live run's temporary file against a leftover, a folder link in a listing
+// (Wine marks a Unix link to a folder as a reparse point), a folder's identity through a link.
+void Win32FileLayer() {
+    const std::string folder = Work("files\\layer\\"), name = folder + "report.txt", temporary = name + ".tmp";
+    std::ofstream(name, std::ios::binary) << "old";
+    Handle whole = CreateWhole(name);
+    Require(whole != 0 && WriteBytes(whole, "new", 3), "CreateWhole makes report.txt.tmp");
+    Expect(!std::filesystem::exists(name), "the older report is gone at once");
+    Expect(!RemoveFile(temporary) && CreateWhole(name) == 0 && std::filesystem::exists(temporary),
+           "a live run's report.txt.tmp is neither removed nor taken");
+    Expect(PutInPlace(whole) && FileBytes(name) == "new" && !std::filesystem::exists(temporary),
+           "PutInPlace moves it whole to its name");
+    std::ofstream(temporary, std::ios::binary) << "left";
+    whole = CreateWhole(name);
+    Expect(whole != 0 && CloseFile(whole) && !std::filesystem::exists(temporary) && !std::filesystem::exists(name),
+           "a leftover goes, and CloseFile discards the file made whole");
+    std::vector<FolderEntry> entries;
+    Expect(ListFolder(folder + "*.*", entries) && std::ranges::any_of(entries, [](const FolderEntry& entry) {
+               return entry.name == "up" && entry.isFolder && entry.isLink;
+           }), "a folder link lists as a link");
+    FileIdentity here, throughLink;
+    Expect(FolderIdentity(folder, here) && FolderIdentity(folder + "up\\layer\\", throughLink) && here == throughLink,
+           "a folder is the same folder through a link");
+    Expect(!FolderIdentity(folder + "none", here) && TakeFileFailure().rfind(folder + "none: ", 0) == 0,
+           "a folder that is not there is named in the reason");
+}
+
 int Passed = 0, Failed = 0;
 
 // Runs a scenario, then ends what it left running: any Notepad, and the program.
@@ -554,6 +583,7 @@ int main(int, char** argv) {
     Run("a second rewrite refuses while the program rewrites the catalogue", SecondRewriteRefuses);
     Run("verrant-cli.exe: attributes, read-only, links, reasons, a held static.ini.tmp", CliFilePromises);
     Run("verrant.exe: a held static.ini.tmp stays, a leftover goes", ProgramLeavesLiveTemporaryFile);
+    Run("the Win32 file layer: whole files, a live temporary file, a folder link, folder identity", Win32FileLayer);
     std::printf("%d passed, %d failed\n", Passed, Failed);
     return Failed == 0 ? 0 : 1;
 }

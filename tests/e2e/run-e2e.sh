@@ -43,7 +43,7 @@ work="$WINEPREFIX/drive_c/verrant-e2e"
 mkdir -p "$work/cli" && cp -r examples/demo-tree "$work/demo" && cp -r examples/demo-tree "$work/demo-cli"
 # Links for the file promises, made here: Wine makes no symbolic links of its own.
 files="$work/files" long="long/$(printf 'a%.0s' $(seq 100))/$(printf 'b%.0s' $(seq 100))/$(printf 'c%.0s' $(seq 100))"
-mkdir -p "$files"/{cat,hard,symbolic,real,linked,long-linked,"$long"}
+mkdir -p "$files"/{cat,hard,symbolic,real,linked,long-linked,layer,"$long"} && ln -s .. "$files/layer/up"
 printf 'kept\n' >"$files/symbolic/target.txt" && ln -s target.txt "$files/symbolic/Doubled_objects.txt"
 for real in real "$long"; do printf '[***]\r\n[buildings.House]\r\n[buildings.House]\r\n' >"$files/$real/static.ini"; done
 ln -s ../real/static.ini "$files/linked/static.ini" && ln -s "../$long/static.ini" "$files/long-linked/static.ini"

@@ -581,6 +581,8 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
     entries.clear();
     std::size_t slash = pattern.find_last_of("\\/");
     std::string folder = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
+    std::string path = FullPath(folder);
+    if (path.size() > 3 && path.back() == '\\') path.pop_back();
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
@@ -590,7 +592,7 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
         if (error == ERROR_FILE_NOT_FOUND && attributes != INVALID_FILE_ATTRIBUTES &&
             (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return Succeeded();
-        return Failed(ProgramPathOf(folder), SystemReason(error));
+        return Failed(path, SystemReason(error));
     }
     do {
         FolderEntry entry;
@@ -604,5 +606,5 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
     FindClose(search);
     if (error == ERROR_NO_MORE_FILES) return Succeeded();
     entries.clear();
-    return Failed(ProgramPathOf(folder), SystemReason(error));
+    return Failed(path, SystemReason(error));
 }
