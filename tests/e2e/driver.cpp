@@ -1,6 +1,7 @@
 // The end-to-end driver: starts verrant.exe under Wine in fresh start folders, works its windows as a user
 // would, checks what only real windows show and compares reports and rewritten catalogues with
-// verrant-cli.exe's, and checks the Win32 file layer it links. Prints a line per scenario and ends with "N passed, M failed".
+// verrant-cli.exe's, and checks the Win32 file layer it links. Prints a line per scenario and ends with
+// "N passed, M failed".
 //   e2e_driver.exe PROGRAM PROBE_DLL SHOTS_FOLDER VERRANT_CLI DESKTOP_FOLDER
 // The work folder holds the demo tree twice, "demo" and "demo-cli", and the generated "mesh-big".
 #include "platform/platform.h"
@@ -64,6 +65,11 @@ std::string FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     Require(file.is_open(), "can read " + path);
     return {std::istreambuf_iterator<char>(file), {}};
+}
+
+bool HasAttributes(const std::string& path, DWORD attributes) {
+    DWORD found = GetFileAttributesA(path.c_str());
+    return found != INVALID_FILE_ATTRIBUTES && (found & attributes) == attributes;
 }
 
 // Another process's text comes back as UTF-16 under Wine whatever the call; the program's is ASCII.
@@ -329,12 +335,14 @@ void CommandsAgainstCli() {
     ExpectAsCli({15, "empty-references --catalogue " + Catalogue, "Empty_references.txt"}, progress);
     ExpectAsCli({5, "wrong-sim-references --catalogue " + Catalogue, "Missing_3do.txt"}, progress);
     ExpectAsCli({14, "doubled-used-sims --catalogue " + Catalogue, "Doubled_sims_or_meshes.txt"}, progress);
-    const std::string catalogues[] = {Catalogue + "static.ini", Work("demo-cli\\" + CatalogueTail + "static.ini")};
-    for (const std::string& catalogue : catalogues) SetFileAttributesA(catalogue.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    const std::string catalogues[] = {Catalogue + "static.ini",
+                                      Work("demo-cli\\" + CatalogueTail + "static.ini")};
+    for (const std::string& catalogue : catalogues)
+        SetFileAttributesA(catalogue.c_str(), FILE_ATTRIBUTE_HIDDEN);
     ExpectAsCli({6, "renumber" + theirs, "static.ini", "Renumber static.ini"}, progress);
     ExpectAsCli({7, "denumber" + theirs, "static.ini", "Denumber static.ini"}, progress);
     for (const std::string& catalogue : catalogues)
-        Expect(GetFileAttributesA(catalogue.c_str()) & FILE_ATTRIBUTE_HIDDEN, catalogue + " stays hidden");
+        Expect(HasAttributes(catalogue, FILE_ATTRIBUTE_HIDDEN), catalogue + " stays hidden");
     ExpectAsCli({8, "fmb-list" + theirs, "Static_list_FMB.txt"}, progress);
     ExpectAsCli({9, "fmb-plus-list" + theirs, "Static_list_FMBplus.txt"}, progress);
     // Denumbering's lines, which the lists leave, are more than the list shows at once.
@@ -407,7 +415,8 @@ void SecondRewriteRefuses() {
     CliRun cli = RunCli("renumber --catalogue " + folder);
     ResumeThread(App.hThread);
     Expect(cli.status == 2 && Says(cli, "static.ini failure: Can't write static.ini.tmp"),
-           "verrant-cli.exe refuses a catalogue that is being rewritten: " + (cli.lines.empty() ? "" : cli.lines[0]));
+           "verrant-cli.exe refuses a catalogue that is being rewritten: " +
+               (cli.lines.empty() ? "" : cli.lines[0]));
     Within(60000, [&] { return !std::filesystem::exists(catalogue + ".tmp"); });
     ConfirmMessage("Renumber static.ini", "Done", Main);
     Expect(FileBytes(catalogue).rfind("[***]\r\nTitle Generated\r\n(0)\r\n[buildings.House$Gen0]\r\n", 0) == 0,
@@ -443,8 +452,7 @@ void CliFilePromises() {
          "Renumber static.ini: Done",
          [&] {
              return FileBytes(catalogue) == numbered &&
-                    (GetFileAttributesA(catalogue.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) ==
-                        (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+                    HasAttributes(catalogue, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
          }},
         {"a read-only static.ini is not replaced", [&] { put(FILE_ATTRIBUTE_READONLY); },
          "renumber" + onCatalogue, 2, "static.ini failure: Can't replace static.ini",
@@ -459,8 +467,8 @@ void CliFilePromises() {
          [&] {
              put(FILE_ATTRIBUTE_NORMAL);
              std::ofstream(folder + "hard\\other.txt", std::ios::binary) << "kept\r\n";
-             CreateHardLinkA((folder + "hard\\Doubled_objects.txt").c_str(), (folder + "hard\\other.txt").c_str(),
-                             nullptr);
+             CreateHardLinkA((folder + "hard\\Doubled_objects.txt").c_str(),
+                             (folder + "hard\\other.txt").c_str(), nullptr);
          },
          "doubled-objects" + onCatalogue + " --report-dir files\\hard", 2,
          "Report failure: Can't write Doubled_objects.txt",
@@ -475,7 +483,9 @@ void CliFilePromises() {
         // Wine tells no path of 260 characters or more that a handle reaches: the rewrite is refused there.
         {"one whose target's path is 260 characters or more stays a link", [] {},
          "renumber --catalogue " + folder + "long-linked", -1, "",
-         [&] { return FileBytes(folder + "deep\\static.ini") == FileBytes(folder + "long-linked\\static.ini"); }},
+         [&] {
+             return FileBytes(folder + "deep\\static.ini") == FileBytes(folder + "long-linked\\static.ini");
+         }},
         {"a static.ini.tmp that another process writes is no leftover: it stays, and the rewrite stops",
          [&] {
              put(FILE_ATTRIBUTE_NORMAL);
@@ -494,7 +504,8 @@ void CliFilePromises() {
         CliRun run = RunCli(promise.arguments);
         std::string output;
         for (const std::string& line : run.lines) output += " | " + line;
-        bool exited = promise.status >= 0 ? run.status == DWORD(promise.status) : run.status == 0 || run.status == 2;
+        bool exited =
+            promise.status >= 0 ? run.status == DWORD(promise.status) : run.status == 0 || run.status == 2;
         Expect(exited && Says(run, promise.says) && promise.holds(),
                promise.promise + ": exit " + std::to_string(run.status) + output);
     }
@@ -515,7 +526,8 @@ void ProgramLeavesLiveTemporaryFile() {
     CloseHandle(held);
     ChooseMenuItem(6);
     ConfirmMessage("Renumber static.ini", "Done", Main);
-    Expect(!std::filesystem::exists(temporary) && FileBytes(folder + "static.ini") == "(0)\r\n[buildings.House]\r\n",
+    Expect(!std::filesystem::exists(temporary) &&
+               FileBytes(folder + "static.ini") == "(0)\r\n[buildings.House]\r\n",
            "the leftover goes and the catalogue is renumbered");
     Close();
 }
@@ -524,7 +536,8 @@ void ProgramLeavesLiveTemporaryFile() {
 // under its name only whole, a live run's temporary file against a leftover, a folder link in a listing
 // (Wine marks a Unix link to a folder as a reparse point), a folder's identity through a link.
 void Win32FileLayer() {
-    const std::string folder = Work("files\\layer\\"), name = folder + "report.txt", temporary = name + ".tmp";
+    const std::string folder = Work("files\\layer\\"), name = folder + "report.txt",
+                      temporary = name + ".tmp";
     std::ofstream(name, std::ios::binary) << "old";
     Handle whole = CreateWhole(name);
     Require(whole != 0 && WriteBytes(whole, "new", 3), "CreateWhole makes report.txt.tmp");
@@ -535,14 +548,19 @@ void Win32FileLayer() {
            "PutInPlace moves it whole to its name");
     std::ofstream(temporary, std::ios::binary) << "left";
     whole = CreateWhole(name);
-    Expect(whole != 0 && CloseFile(whole) && !std::filesystem::exists(temporary) && !std::filesystem::exists(name),
+    Expect(whole != 0 && CloseFile(whole) && !std::filesystem::exists(temporary) &&
+               !std::filesystem::exists(name),
            "a leftover goes, and CloseFile discards the file made whole");
     std::vector<FolderEntry> entries;
-    Expect(ListFolder(folder + "*.*", entries) && std::ranges::any_of(entries, [](const FolderEntry& entry) {
-               return entry.name == "up" && entry.isFolder && entry.isLink;
-           }), "a folder link lists as a link");
+    Expect(ListFolder(folder + "*.*", entries) &&
+               std::ranges::any_of(entries,
+                                   [](const FolderEntry& entry) {
+                                       return entry.name == "up" && entry.isFolder && entry.isLink;
+                                   }),
+           "a folder link lists as a link");
     FileIdentity here, throughLink;
-    Expect(FolderIdentity(folder, here) && FolderIdentity(folder + "up\\layer\\", throughLink) && here == throughLink,
+    Expect(FolderIdentity(folder, here) && FolderIdentity(folder + "up\\layer\\", throughLink) &&
+               here == throughLink,
            "a folder is the same folder through a link");
     Expect(!FolderIdentity(folder + "none", here) && TakeFileFailure().rfind(folder + "none: ", 0) == 0,
            "a folder that is not there is named in the reason");
@@ -583,7 +601,8 @@ int main(int, char** argv) {
     Run("a second rewrite refuses while the program rewrites the catalogue", SecondRewriteRefuses);
     Run("verrant-cli.exe: attributes, read-only, links, reasons, a held static.ini.tmp", CliFilePromises);
     Run("verrant.exe: a held static.ini.tmp stays, a leftover goes", ProgramLeavesLiveTemporaryFile);
-    Run("the Win32 file layer: whole files, a live temporary file, a folder link, folder identity", Win32FileLayer);
+    Run("the Win32 file layer: whole files, a live temporary file, a folder link, folder identity",
+        Win32FileLayer);
     std::printf("%d passed, %d failed\n", Passed, Failed);
     return Failed == 0 ? 0 : 1;
 }

@@ -38,7 +38,7 @@ struct FileOpened {
 // since a Windows lock keeps readers out of the bytes it covers.
 struct ClaimedFile {
     HANDLE file = INVALID_HANDLE_VALUE;
-    std::wstring target;  // the file itself, links followed, as "\\?\C:\..."
+    std::wstring target;     // the file itself, links followed, as "\\?\C:\..."
     std::string targetPath;  // the same as messages show it
     BY_HANDLE_FILE_INFORMATION information = {};
 };
@@ -54,7 +54,6 @@ const char* const AFolder = "a folder";
 const char* const ALink = "a link";
 const char* const ReadOnlyFile = "read-only";
 const char* const ClaimedElsewhere = "being rewritten by another run";
-const char* const WrittenElsewhere = "being written by another run";
 const char* const UnknownTarget = "a link whose target cannot be told";
 
 std::string FullPath(const std::string& name) {
@@ -91,13 +90,13 @@ std::string Narrow(std::wstring wide) {
 // The system's words for an error, without the line end and full stop a message box would want.
 std::string SystemReason(DWORD error) {
     char* text = nullptr;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string reason = length != 0 ? std::string(text, length) : "error " + std::to_string(error);
     LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.' ||
-                               reason.back() == ' '))
+    while (!reason.empty() &&
+           (reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.' || reason.back() == ' '))
         reason.pop_back();
     return reason;
 }
@@ -180,7 +179,8 @@ std::string NotPlainReason(HANDLE file, const std::string& name, bool hardLinksC
 std::wstring TargetOf(HANDLE file, const std::string& name) {
     std::wstring target = FinalPath(file);
     DWORD error = GetLastError(), attributes = GetFileAttributesA(name.c_str());
-    bool untold = error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_PARAMETER;
+    bool untold =
+        error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_PARAMETER;
     if (target.empty() && untold && attributes != INVALID_FILE_ATTRIBUTES &&
         !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         target = Wide(FullPath(name));
@@ -207,7 +207,8 @@ bool NameStillNames(const std::string& name, const BY_HANDLE_FILE_INFORMATION& k
 bool OpenForReadingHere(const BY_HANDLE_FILE_INFORMATION& file) {
     for (const auto& [handle, open] : Files) {
         BY_HANDLE_FILE_INFORMATION information;
-        if (open.reading && GetFileInformationByHandle(ToFile(handle), &information) && SameFile(information, file))
+        if (open.reading && GetFileInformationByHandle(ToFile(handle), &information) &&
+            SameFile(information, file))
             return true;
     }
     return false;
@@ -245,17 +246,19 @@ void CopySecurity(HANDLE from, HANDLE to) {
     PSID owner = nullptr, group = nullptr;
     PACL accessList = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    const SECURITY_INFORMATION parts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
-                                       DACL_SECURITY_INFORMATION;
+    const SECURITY_INFORMATION parts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
     if (GetSecurityInfo(from, SE_FILE_OBJECT, parts, &owner, &group, &accessList, nullptr, &descriptor) !=
         ERROR_SUCCESS)
         return;
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
     GetSecurityDescriptorControl(descriptor, &control, &revision);
-    const SECURITY_INFORMATION inheritance =
-        (control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION;
-    const SECURITY_INFORMATION tries[] = {parts, parts & ~OWNER_SECURITY_INFORMATION, DACL_SECURITY_INFORMATION};
+    const SECURITY_INFORMATION inheritance = (control & SE_DACL_PROTECTED)
+                                                 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                 : UNPROTECTED_DACL_SECURITY_INFORMATION;
+    const SECURITY_INFORMATION tries[] = {parts, parts & ~OWNER_SECURITY_INFORMATION,
+                                          DACL_SECURITY_INFORMATION};
     for (SECURITY_INFORMATION tried : tries)
         if (SetSecurityInfo(to, SE_FILE_OBJECT, tried | inheritance, owner, group, accessList, nullptr) ==
             ERROR_SUCCESS)
@@ -277,8 +280,8 @@ FileOpened* FindFile(Handle handle) {
 // Creates a file where nothing is at the name, for writing and for a move through its handle, shared
 // only for reading: no other run can write it, remove it or take it for a leftover while it is open.
 HANDLE CreateExclusively(const std::string& name, DWORD attributes, DWORD extraAccess) {
-    return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE | extraAccess, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                       attributes, nullptr);
+    return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE | extraAccess, FILE_SHARE_READ, nullptr,
+                       CREATE_NEW, attributes, nullptr);
 }
 
 // ReadFile and WriteFile take 32-bit counts.
@@ -313,7 +316,8 @@ std::string TakeFileFailure() {
 
 bool MakeFolderCurrent(const std::string& folder) {
     if (folder.empty()) return false;
-    return SetCurrentDirectoryA(folder.c_str()) ? Succeeded() : Failed(FullPath(folder), OpenFailureReason(folder));
+    return SetCurrentDirectoryA(folder.c_str()) ? Succeeded()
+                                                : Failed(FullPath(folder), OpenFailureReason(folder));
 }
 
 std::string CurrentFolder() {
@@ -443,20 +447,20 @@ Handle CreateWhole(const std::string& name) {
     }
     // A leftover of a dead run is removed; a live run's cannot be, as it shares no deletion.
     HANDLE file = CreateExclusively(temporary, FILE_ATTRIBUTE_NORMAL, 0);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
-        if (RemoveFile(temporary)) file = CreateExclusively(temporary, FILE_ATTRIBUTE_NORMAL, 0);
-        else SetLastError(ERROR_SHARING_VIOLATION);
+    DWORD error = GetLastError();
+    if (file == INVALID_HANDLE_VALUE && error == ERROR_FILE_EXISTS && RemoveFile(temporary)) {
+        file = CreateExclusively(temporary, FILE_ATTRIBUTE_NORMAL, 0);
+        error = GetLastError();
     }
     if (file == INVALID_HANDLE_VALUE) {
-        std::string reason = GetLastError() == ERROR_SHARING_VIOLATION ? WrittenElsewhere
-                                                                       : SystemReason(GetLastError());
+        std::string reason = SystemReason(error);
         if (old != INVALID_HANDLE_VALUE) CloseHandle(old);
         return Failed(FullPath(temporary), reason);
     }
     // No older copy outlives a run that fails from here on.
     if (old != INVALID_HANDLE_VALUE) {
         bool gone = DeleteOpenFile(old);
-        DWORD error = GetLastError();
+        error = GetLastError();
         CloseHandle(old);
         if (!gone) {
             DeleteOpenFile(file);
@@ -471,7 +475,8 @@ bool PutInPlace(Handle handle) {
     FileOpened* file = FindFile(handle);
     if (!file || file->wholeName.empty()) return false;
     bool placed = FlushFileBuffers(ToFile(handle)) ? true : FailedWithError(file->path);
-    if (placed && !MoveOpenFile(ToFile(handle), file->wholeName)) placed = FailedWithError(Narrow(file->wholeName));
+    if (placed && !MoveOpenFile(ToFile(handle), file->wholeName))
+        placed = FailedWithError(Narrow(file->wholeName));
     if (placed) file->wholeName.clear();  // in place: closing keeps it
     if (!CloseFile(handle)) return false;
     return placed && Succeeded();
@@ -573,7 +578,8 @@ bool FolderIdentity(const std::string& folder, FileIdentity& identity) {
     CloseHandle(file);
     if (!known) return false;
     identity.volume = information.dwVolumeSerialNumber;
-    identity.index = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    identity.index =
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
     return Succeeded();
 }
 
