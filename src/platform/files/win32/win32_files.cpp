@@ -240,9 +240,17 @@ bool DeleteOpenFile(HANDLE file) {
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
 }
 
+// Wine keeps access lists as Unix modes and writes one back wider than it read it (0640 comes back 0775).
+bool UnderWine() {
+    HMODULE system = GetModuleHandleA("ntdll.dll");
+    return system != nullptr && GetProcAddress(system, "wine_get_version") != nullptr;
+}
+
 // The old file's access list, and its owner and group where the runner may give them. A volume without
-// access lists (FAT) has none to give; the new file then has what its folder gives.
+// access lists (FAT) has none to give, and Wine none it could give back as it was: the new file then has
+// what its folder gives.
 void CopySecurity(HANDLE from, HANDLE to) {
+    if (UnderWine()) return;
     PSID owner = nullptr, group = nullptr;
     PACL accessList = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
