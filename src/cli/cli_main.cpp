@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     // Through the file layer, so that the folder's name matches as the catalogue's does.
     if (!MakeFolderCurrent(reportFolder)) {
         Handle file = OpenForReading(reportFolder.substr(0, reportFolder.size() - 1));
-        std::fprintf(stderr, "verrant-cli: report folder %s %s\n", reportDir.c_str(),
+        std::fprintf(stderr, "verrant-cli: report folder %s %s\n", SystemPathOf(reportDir).c_str(),
                      file != 0 ? "is a file" : "does not exist");
         CloseFile(file);
         return ExitTrouble;

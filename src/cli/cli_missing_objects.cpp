@@ -17,7 +17,8 @@ bool PrepareMapCheck(const CliOptions& options, const std::string& mapPath, std:
     // The file name stays as the user wrote it: only "static.ini" itself is refused unread.
     const std::string& path = mapPath;
     if (MakeFolderCurrent(path)) {
-        std::fprintf(stderr, "verrant-cli: %s is a folder, not a map file\n", options.map.c_str());
+        std::fprintf(stderr, "verrant-cli: %s is a folder, not a map file\n",
+                     SystemPathOf(options.map).c_str());
         return false;
     }
     std::size_t slash = path.rfind('\\');

@@ -17,9 +17,9 @@ bool UseTreeCatalogue(const std::string& treeFolder) {
     if (!FindCatalogueInTree(treeFolder, found)) {
         std::fprintf(
             stderr,
-            "verrant-cli: static.ini not found: looked for mods/std/com/maddox/il2/objects/static.ini, "
-            "in any letter case, in %s and in every folder above it\n",
-            host.c_str());
+            "verrant-cli: static.ini not found: looked for %s, in any letter case, in %s and in every "
+            "folder above it\n",
+            SystemPathOf("mods\\std\\com\\maddox\\il2\\objects\\static.ini").c_str(), host.c_str());
         return false;
     }
     CatalogueFolder = found.catalogueFolder;

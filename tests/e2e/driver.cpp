@@ -1,8 +1,10 @@
 // The end-to-end driver: starts verrant.exe under Wine in fresh start folders, works its windows as a user
 // would, checks what only real windows show and compares reports and rewritten catalogues with
-// verrant-cli.exe's. Prints a line per scenario and ends with "N passed, M failed".
+// verrant-cli.exe's, and checks the Win32 file layer it links. Prints a line per scenario and ends with
+// "N passed, M failed".
 //   e2e_driver.exe PROGRAM PROBE_DLL SHOTS_FOLDER VERRANT_CLI DESKTOP_FOLDER
 // The work folder holds the demo tree twice, "demo" and "demo-cli", and the generated "mesh-big".
+#include "platform/platform.h"
 #include "probe.h"
 
 #include <windows.h>
@@ -65,6 +67,11 @@ std::string FileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+bool HasAttributes(const std::string& path, DWORD attributes) {
+    DWORD found = GetFileAttributesA(path.c_str());
+    return found != INVALID_FILE_ATTRIBUTES && (found & attributes) == attributes;
+}
+
 // Another process's text comes back as UTF-16 under Wine whatever the call; the program's is ASCII.
 std::string WindowText(HWND window) {
     static wchar_t text[1 << 20];
@@ -122,6 +129,29 @@ PROCESS_INFORMATION Launch(std::string line, const char* folder) {
     Require(CreateProcessA(nullptr, line.data(), nullptr, nullptr, 0, 0, nullptr, folder, &startup, &process),
             line + " starts");
     return process;
+}
+
+// verrant-cli.exe run from the work folder to its end: its exit status and its lines, both streams in one
+// file (Wine keeps pipes open).
+struct CliRun {
+    DWORD status = 99;
+    Strings lines;
+};
+
+CliRun RunCli(const std::string& arguments) {
+    std::string cli = "\"" + CliPath + "\" " + arguments;
+    PROCESS_INFORMATION process = Launch("cmd /c \"" + cli + " >cli-output.txt 2>&1\"", WorkRoot.c_str());
+    CliRun run;
+    bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+    GetExitCodeProcess(process.hProcess, &run.status);
+    CloseHandle(process.hThread), CloseHandle(process.hProcess);
+    Require(ended, cli + " ends");
+    run.lines = FileLines(Work("cli-output.txt"));
+    return run;
+}
+
+bool Says(const CliRun& run, const std::string& start) {
+    return std::ranges::any_of(run.lines, [&](const std::string& line) { return line.rfind(start, 0) == 0; });
 }
 
 // Starts verrant.exe in a start folder of its own, with a settings file if given, and hooks in the probe
@@ -305,8 +335,14 @@ void CommandsAgainstCli() {
     ExpectAsCli({15, "empty-references --catalogue " + Catalogue, "Empty_references.txt"}, progress);
     ExpectAsCli({5, "wrong-sim-references --catalogue " + Catalogue, "Missing_3do.txt"}, progress);
     ExpectAsCli({14, "doubled-used-sims --catalogue " + Catalogue, "Doubled_sims_or_meshes.txt"}, progress);
+    const std::string catalogues[] = {Catalogue + "static.ini",
+                                      Work("demo-cli\\" + CatalogueTail + "static.ini")};
+    for (const std::string& catalogue : catalogues)
+        SetFileAttributesA(catalogue.c_str(), FILE_ATTRIBUTE_HIDDEN);
     ExpectAsCli({6, "renumber" + theirs, "static.ini", "Renumber static.ini"}, progress);
     ExpectAsCli({7, "denumber" + theirs, "static.ini", "Denumber static.ini"}, progress);
+    for (const std::string& catalogue : catalogues)
+        Expect(HasAttributes(catalogue, FILE_ATTRIBUTE_HIDDEN), catalogue + " stays hidden");
     ExpectAsCli({8, "fmb-list" + theirs, "Static_list_FMB.txt"}, progress);
     ExpectAsCli({9, "fmb-plus-list" + theirs, "Static_list_FMBplus.txt"}, progress);
     // Denumbering's lines, which the lists leave, are more than the list shows at once.
@@ -374,19 +410,160 @@ void SecondRewriteRefuses() {
     Require(Within(20000, [&] { return std::filesystem::exists(catalogue + ".tmp"); }),
             "the program's rewrite makes static.ini.tmp");
     SuspendThread(App.hThread);
-    std::string cli = "\"" + CliPath + "\" renumber --catalogue " + folder;
-    PROCESS_INFORMATION process = Launch("cmd /c \"" + cli + " >cli-output.txt 2>&1\"", WorkRoot.c_str());
-    bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
-    CloseHandle(process.hThread), CloseHandle(process.hProcess);
+    // Shared with no deletion: no other run takes the live run's file for a leftover.
+    Expect(!DeleteFileA((catalogue + ".tmp").c_str()), "another process cannot remove a live static.ini.tmp");
+    CliRun cli = RunCli("renumber --catalogue " + folder);
     ResumeThread(App.hThread);
-    Strings words = FileLines(Work("cli-output.txt"));
-    Expect(ended && !words.empty() && words[0] == "static.ini failure: Can't write static.ini.tmp",
-           "verrant-cli.exe refuses a catalogue that is being rewritten: " + (words.empty() ? "" : words[0]));
+    Expect(cli.status == 2 && Says(cli, "static.ini failure: Can't write static.ini.tmp"),
+           "verrant-cli.exe refuses a catalogue that is being rewritten: " +
+               (cli.lines.empty() ? "" : cli.lines[0]));
     Within(60000, [&] { return !std::filesystem::exists(catalogue + ".tmp"); });
     ConfirmMessage("Renumber static.ini", "Done", Main);
     Expect(FileBytes(catalogue).rfind("[***]\r\nTitle Generated\r\n(0)\r\n[buildings.House$Gen0]\r\n", 0) == 0,
            "the program's rewrite is whole");
     Close();
+}
+
+// What verrant-cli.exe promises about files, one case at a time in "files\", where run-e2e.sh made the
+// symbolic links (Wine shows a Unix link to a file as the file itself, not as a reparse point).
+struct FilePromise {
+    std::string promise;
+    std::function<void()> arrange;
+    std::string arguments;
+    int status;        // -1: either 0 or 2
+    std::string says;  // the start of a line of its output
+    std::function<bool()> holds;
+};
+
+void CliFilePromises() {
+    const std::string folder = Work("files\\"), catalogue = folder + "cat\\static.ini";
+    const std::string text = "[***]\r\n[buildings.House]\r\n[buildings.House]\r\n";
+    const std::string numbered = "[***]\r\n(0)\r\n[buildings.House]\r\n(1)\r\n[buildings.House]\r\n";
+    const std::string onCatalogue = " --catalogue " + folder + "cat\\";
+    auto put = [&](DWORD attributes) {
+        SetFileAttributesA(catalogue.c_str(), FILE_ATTRIBUTE_NORMAL);
+        std::ofstream(catalogue, std::ios::binary) << text;
+        SetFileAttributesA(catalogue.c_str(), attributes);
+    };
+    HANDLE held = INVALID_HANDLE_VALUE;
+    const FilePromise promises[] = {
+        {"renumber keeps static.ini's hidden and system attributes",
+         [&] { put(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); }, "renumber" + onCatalogue, 0,
+         "Renumber static.ini: Done",
+         [&] {
+             return FileBytes(catalogue) == numbered &&
+                    HasAttributes(catalogue, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+         }},
+        {"a read-only static.ini is not replaced", [&] { put(FILE_ATTRIBUTE_READONLY); },
+         "renumber" + onCatalogue, 2, "static.ini failure: Can't replace static.ini",
+         [&] { return FileBytes(catalogue) == text; }},
+        {"the reason names the file with \"\\\"", [] {}, "renumber --catalogue C:/verrant-e2e/files/none/", 2,
+         "verrant-cli: C:\\verrant-e2e\\files\\none\\static.ini: ", [] { return true; }},
+        {"the catalogue folder found in a tree is named with \"\\\"", [] {},
+         "fmb-list --tree C:/verrant-e2e/demo-cli/mods --report-dir files", 0,
+         "verrant-cli: catalogue folder C:\\verrant-e2e\\demo-cli\\mods\\std\\com\\maddox\\il2\\objects\\",
+         [] { return true; }},
+        {"a hard link at a report's name is refused and its other name keeps its bytes",
+         [&] {
+             put(FILE_ATTRIBUTE_NORMAL);
+             std::ofstream(folder + "hard\\other.txt", std::ios::binary) << "kept\r\n";
+             CreateHardLinkA((folder + "hard\\Doubled_objects.txt").c_str(),
+                             (folder + "hard\\other.txt").c_str(), nullptr);
+         },
+         "doubled-objects" + onCatalogue + " --report-dir files\\hard", 2,
+         "Report failure: Can't write Doubled_objects.txt",
+         [&] { return FileBytes(folder + "hard\\other.txt") == "kept\r\n"; }},
+        {"a symbolic link at a report's name is refused and its target keeps its bytes", [] {},
+         "doubled-objects" + onCatalogue + " --report-dir files\\symbolic", 2,
+         "verrant-cli: C:\\verrant-e2e\\files\\symbolic\\Doubled_objects.txt: a link",
+         [&] { return FileBytes(folder + "symbolic\\target.txt") == "kept\n"; }},
+        {"a static.ini that is a symbolic link is rewritten at its target", [] {},
+         "renumber --catalogue " + folder + "linked", 0, "Renumber static.ini: Done",
+         [&] { return FileBytes(folder + "real\\static.ini") == numbered; }},
+        // Wine tells no path of 260 characters or more that a handle reaches: the rewrite is refused there.
+        {"one whose target's path is 260 characters or more stays a link", [] {},
+         "renumber --catalogue " + folder + "long-linked", -1, "",
+         [&] {
+             return FileBytes(folder + "deep\\static.ini") == FileBytes(folder + "long-linked\\static.ini");
+         }},
+        {"a static.ini.tmp that another process writes is no leftover: it stays, and the rewrite stops",
+         [&] {
+             put(FILE_ATTRIBUTE_NORMAL);
+             held = CreateFileA((catalogue + ".tmp").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+             WriteFile(held, "live", 4, nullptr, nullptr);
+         },
+         "renumber" + onCatalogue, 2, "static.ini failure: Can't write static.ini.tmp",
+         [&] { return FileBytes(catalogue + ".tmp") == "live" && FileBytes(catalogue) == text; }},
+        {"a static.ini.tmp that nobody holds is a leftover and goes", [&] { CloseHandle(held); },
+         "renumber" + onCatalogue, 0, "Renumber static.ini: Done",
+         [&] { return !std::filesystem::exists(catalogue + ".tmp") && FileBytes(catalogue) == numbered; }},
+    };
+    for (const FilePromise& promise : promises) {
+        promise.arrange();
+        CliRun run = RunCli(promise.arguments);
+        std::string output;
+        for (const std::string& line : run.lines) output += " | " + line;
+        bool exited =
+            promise.status >= 0 ? run.status == DWORD(promise.status) : run.status == 0 || run.status == 2;
+        Expect(exited && Says(run, promise.says) && promise.holds(),
+               promise.promise + ": exit " + std::to_string(run.status) + output);
+    }
+    put(FILE_ATTRIBUTE_NORMAL);
+}
+
+// The program's rewrite too leaves a static.ini.tmp that another process writes alone, and removes a
+// leftover.
+void ProgramLeavesLiveTemporaryFile() {
+    const std::string folder = Work("files\\cat\\"), temporary = folder + "static.ini.tmp";
+    std::ofstream(folder + "static.ini", std::ios::binary) << "[buildings.House]\r\n";
+    HANDLE held = CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    Start("held-temporary", folder);
+    ChooseMenuItem(6);
+    ConfirmMessage("static.ini failure", "Can't write static.ini.tmp", Main);
+    Expect(std::filesystem::exists(temporary), "the held static.ini.tmp stays");
+    CloseHandle(held);
+    ChooseMenuItem(6);
+    ConfirmMessage("Renumber static.ini", "Done", Main);
+    Expect(!std::filesystem::exists(temporary) &&
+               FileBytes(folder + "static.ini") == "(0)\r\n[buildings.House]\r\n",
+           "the leftover goes and the catalogue is renumbered");
+    Close();
+}
+
+// The Win32 file layer itself, linked in here, for what nothing above it shows yet: a file that shows
+// under its name only whole, a live run's temporary file against a leftover, a folder link in a listing
+// (Wine marks a Unix link to a folder as a reparse point), a folder's identity through a link.
+void Win32FileLayer() {
+    const std::string folder = Work("files\\layer\\"), name = folder + "report.txt",
+                      temporary = name + ".tmp";
+    std::ofstream(name, std::ios::binary) << "old";
+    Handle whole = CreateWhole(name);
+    Require(whole != 0 && WriteBytes(whole, "new", 3), "CreateWhole makes report.txt.tmp");
+    Expect(!std::filesystem::exists(name), "the older report is gone at once");
+    Expect(!RemoveFile(temporary) && CreateWhole(name) == 0 && std::filesystem::exists(temporary),
+           "a live run's report.txt.tmp is neither removed nor taken");
+    Expect(PutInPlace(whole) && FileBytes(name) == "new" && !std::filesystem::exists(temporary),
+           "PutInPlace moves it whole to its name");
+    std::ofstream(temporary, std::ios::binary) << "left";
+    whole = CreateWhole(name);
+    Expect(whole != 0 && CloseFile(whole) && !std::filesystem::exists(temporary) &&
+               !std::filesystem::exists(name),
+           "a leftover goes, and CloseFile discards the file made whole");
+    std::vector<FolderEntry> entries;
+    Expect(ListFolder(folder + "*.*", entries) &&
+               std::ranges::any_of(entries,
+                                   [](const FolderEntry& entry) {
+                                       return entry.name == "up" && entry.isFolder && entry.isLink;
+                                   }),
+           "a folder link lists as a link");
+    FileIdentity here, throughLink;
+    Expect(FolderIdentity(folder, here) && FolderIdentity(folder + "up\\layer\\", throughLink) &&
+               here == throughLink,
+           "a folder is the same folder through a link");
+    Expect(!FolderIdentity(folder + "none", here) && TakeFileFailure().rfind(folder + "none: ", 0) == 0,
+           "a folder that is not there is named in the reason");
 }
 
 int Passed = 0, Failed = 0;
@@ -422,6 +599,10 @@ int main(int, char** argv) {
     Run("missing objects window: layout, browser, report against verrant-cli.exe", MissingObjectsWindow);
     Run("the Wait window during a long mesh search", WaitWindowDuringLongRun);
     Run("a second rewrite refuses while the program rewrites the catalogue", SecondRewriteRefuses);
+    Run("verrant-cli.exe: attributes, read-only, links, reasons, a held static.ini.tmp", CliFilePromises);
+    Run("verrant.exe: a held static.ini.tmp stays, a leftover goes", ProgramLeavesLiveTemporaryFile);
+    Run("the Win32 file layer: whole files, a live temporary file, a folder link, folder identity",
+        Win32FileLayer);
     std::printf("%d passed, %d failed\n", Passed, Failed);
     return Failed == 0 ? 0 : 1;
 }

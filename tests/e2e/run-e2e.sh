@@ -41,6 +41,13 @@ wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /
 wineserver -k  # the next process starts the virtual desktop the prefix now names
 work="$WINEPREFIX/drive_c/verrant-e2e"
 mkdir -p "$work/cli" && cp -r examples/demo-tree "$work/demo" && cp -r examples/demo-tree "$work/demo-cli"
+# Links for the file promises, made here: Wine makes no symbolic links of its own.
+files="$work/files" long="long/$(printf 'a%.0s' $(seq 100))/$(printf 'b%.0s' $(seq 100))/$(printf 'c%.0s' $(seq 100))"
+mkdir -p "$files"/{cat,hard,symbolic,real,linked,long-linked,layer,"$long"} && ln -s .. "$files/layer/up"
+printf 'kept\n' >"$files/symbolic/target.txt" && ln -s target.txt "$files/symbolic/Doubled_objects.txt"
+for real in real "$long"; do printf '[***]\r\n[buildings.House]\r\n[buildings.House]\r\n' >"$files/$real/static.ini"; done
+ln -s ../real/static.ini "$files/linked/static.ini" && ln -s "../$long/static.ini" "$files/long-linked/static.ini"
+ln -s "$long" "$files/deep"  # a short way to read the long target
 # Enough entries and mods to keep the mesh search, and with it the Wait window, busy for a while.
 big="$work/mesh-big/mods"
 for m in $(seq 0 299); do mkdir -p "$big/Mod$m/3do/Gen/F$((m % 100))"; done
