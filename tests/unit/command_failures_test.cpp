@@ -2,31 +2,42 @@
 // fails partway, a report (or the rewrite's temporary file) that cannot be created or written.
 #include "commands/command_table.h"
 
+#include "location/derived_paths.h"
 #include "map_records.h"
 #include "output/app_state.h"
 #include "test_support.h"
 
+#include <filesystem>
+
 namespace {
 
-// Something for every command to find, so that each goes as far as its report.
-const std::string Catalogue = "[***]\r\nTitle Mods\r\n[buildings.House$A]\r\nMeshLive\r\n"
-                              "[buildings.House$A]\r\nColour red\r\nMeshLive 3do/a.sim\r\nMeshDead 3do/a.sim\r\n";
+// Something for every command to find, so that each goes as far as its report, and long enough that
+// a read can fail after the first block.
+const std::string Catalogue =
+    CrLf({"[***]", "Title Mods", "[buildings.House$A]", "MeshLive", "[buildings.House$A]", "Colour red",
+          "MeshLive 3do/a.sim", "MeshDead 3do/a.sim"}) +
+    CrLf(Strings(1500, "// " + std::string(100, '-')));
 const std::string Map = "mods/mapmods/maps/Fields/actors.static";
+const std::string NotOpened = "static.ini failure: Can't open static.ini",
+                  ListNotRead = "static.ini failure:: Can't read the static,ini";
 
 struct CommandCase {
-    std::string name, output, notOpened;  // output: the report, list or temporary file
+    std::string name, option, output, notOpened;  // output: the report, list or temporary file
+    CommandResult clean;                           // without faults
 };
 const CommandCase Cases[] = {
-    {"doubled-objects", "Doubled_objects.txt", "static.ini failure: Can't open static.ini"},
-    {"irregular-entries", "Irregular_entrys.txt", "static.ini failure: Can't open static.ini"},
-    {"empty-references", "Empty_references.txt", "static.ini failure: Can't open static.ini"},
-    {"wrong-sim-references", "Missing_3do.txt", "static.ini failure: Can't open static.ini"},
-    {"doubled-used-sims", "Doubled_sims_or_meshes.txt", "static.ini failure: Can't open static.ini"},
-    {"fmb-list", "Static_list_FMB.txt", "static.ini failure:: Can't read the static,ini"},
-    {"fmb-plus-list", "Static_list_FMBplus.txt", "static.ini failure:: Can't read the static,ini"},
-    {"missing-objects", "Missing_objects.txt", ""},  // the map check ends without a word
-    {"renumber", "static.ini.tmp", "static.ini failure: Can't open file static.ini"},
-    {"denumber", "static.ini.tmp", "static.ini failure: Can't open file static.ini"},
+    {"doubled-objects", "", "Doubled_objects.txt", NotOpened, CommandResult::Findings},
+    {"irregular-entries", "", "Irregular_entrys.txt", NotOpened, CommandResult::Findings},
+    {"empty-references", "", "Empty_references.txt", NotOpened, CommandResult::Findings},
+    {"wrong-sim-references", "", "Missing_3do.txt", NotOpened, CommandResult::Findings},
+    {"doubled-used-sims", "", "Doubled_sims_or_meshes.txt", NotOpened, CommandResult::Findings},
+    {"fmb-list", "", "Static_list_FMB.txt", ListNotRead, CommandResult::Done},
+    {"fmb-plus-list", "", "Static_list_FMBplus.txt", ListNotRead, CommandResult::Done},
+    {"missing-objects", "", "Missing_objects.txt", "", CommandResult::Findings},  // ends without a word
+    {"missing-objects", "--all-maps", "Missing_objects_all_maps.txt", NotOpened, CommandResult::Findings},
+    {"check-all", "", "Doubled_objects.txt", NotOpened, CommandResult::Findings},
+    {"renumber", "", "static.ini.tmp", "static.ini failure: Can't open file static.ini", CommandResult::Done},
+    {"denumber", "", "static.ini.tmp", "static.ini failure: Can't open file static.ini", CommandResult::Done},
 };
 
 std::string WriteFailure(const std::string& output) {
@@ -40,14 +51,15 @@ protected:
         Restart();
         UseCatalogue(Catalogue, "mods/std/com/maddox/il2/objects");
         Write(Map, MapRecordBytes({BuildingClassName("Missing")}));
+        MapsPattern = DeriveMapsPattern(CatalogueFolder);
         PosixSetFileFaults(faults);
-        const Command* command = CommandNamed(c.name);
+        const Command* command = CommandNamed(c.name, c.option);
         EXPECT_NE(command, nullptr);
         std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
         return command ? RunCommand(*command, command->takesMap ? map : "") : CommandResult::Done;
     }
-    void ExpectNothingWritten(const CommandCase& c) {
-        EXPECT_FALSE(Exists("Desktop/" + c.output));
+    void ExpectNothingWritten() {
+        EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";
         EXPECT_FALSE(Exists("mods/std/com/maddox/il2/objects/static.ini.tmp"));
         EXPECT_EQ(Read("mods/std/com/maddox/il2/objects/static.ini"), Catalogue);
         EXPECT_TRUE(HeadlessProcesses().empty()) << "no viewer for what was not written";
@@ -58,45 +70,49 @@ protected:
 
 TEST_F(CommandFailuresTest, EveryCommandRunsCleanWithoutFaults) {
     for (const CommandCase& c : Cases) {
-        SCOPED_TRACE(c.name);
-        CommandResult result = Run(c, {});
-        EXPECT_TRUE(result == CommandResult::Findings || result == CommandResult::Done);
+        SCOPED_TRACE(c.name + " " + c.option);
+        EXPECT_EQ(Run(c, {}), c.clean);
     }
 }
 
 TEST_F(CommandFailuresTest, CatalogueThatDoesNotOpen) {
     for (const CommandCase& c : Cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + " " + c.option);
         PosixFileFaults faults;
         faults.failOpen = "static.ini";
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);
         EXPECT_EQ(Messages(), c.notOpened.empty() ? Strings{} : Strings{c.notOpened});
-        ExpectNothingWritten(c);
+        ExpectNothingWritten();
     }
 }
 
+// Told once, whether the read fails in the first block or in a later one.
 TEST_F(CommandFailuresTest, ReadThatFailsPartwayIsAFailureOfEveryCommand) {
     for (const CommandCase& c : Cases) {
-        SCOPED_TRACE(c.name);
-        PosixFileFaults faults;
-        faults.failReadName = "static.ini";
-        faults.failReadAfterBytes = 40;
-        EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-        EXPECT_EQ(Messages(), Strings{"static.ini failure: Can't read static.ini"});
-        ExpectNothingWritten(c);
+        for (long long after : {40, 100000}) {
+            SCOPED_TRACE(c.name + " " + c.option + " after " + std::to_string(after));
+            PosixFileFaults faults;
+            faults.failReadName = "static.ini";
+            faults.failReadAfterBytes = after;
+            EXPECT_EQ(Run(c, faults), CommandResult::Failed);
+            EXPECT_EQ(Messages(), Strings{"static.ini failure: Can't read static.ini"});
+            ExpectNothingWritten();
+        }
     }
 }
 
 TEST_F(CommandFailuresTest, OutputThatCannotBeCreatedOrWritten) {
     for (const CommandCase& c : Cases) {
         for (bool create : {true, false}) {
-            SCOPED_TRACE(c.name + (create ? " create" : " write"));
+            SCOPED_TRACE(c.name + " " + c.option + (create ? " create" : " write"));
             PosixFileFaults faults;
             (create ? faults.failCreate : faults.failWriteName) = c.output;
             faults.failWriteAfterBytes = 0;
             EXPECT_EQ(Run(c, faults), CommandResult::Failed);
             EXPECT_EQ(Messages(), Strings{WriteFailure(c.output)});
-            EXPECT_TRUE(HeadlessProcesses().empty());
+            // check-all goes on with its other reports
+            for (const StartedProcess& viewer : HeadlessProcesses())
+                EXPECT_EQ(viewer.commandLine.find(c.output), std::string::npos);
             EXPECT_EQ(Read("mods/std/com/maddox/il2/objects/static.ini"), Catalogue);
             EXPECT_FALSE(Exists("mods/std/com/maddox/il2/objects/static.ini.tmp"));
             EXPECT_FALSE(Exists("Desktop/" + c.output)) << "nothing cut off is left";
@@ -107,11 +123,11 @@ TEST_F(CommandFailuresTest, OutputThatCannotBeCreatedOrWritten) {
 TEST_F(CommandFailuresTest, CatalogueThatCannotBeReplacedStaysAsItWas) {
     for (const CommandCase& c : Cases) {
         if (c.output != "static.ini.tmp") continue;
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + " " + c.option);
         PosixFileFaults faults;
         faults.failReplace = true;
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);
         EXPECT_EQ(Messages(), Strings{"static.ini failure: Can't replace static.ini"});
-        ExpectNothingWritten(c);
+        ExpectNothingWritten();
     }
 }
