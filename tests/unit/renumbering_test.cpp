@@ -1,6 +1,7 @@
 #include "rewrite/renumbering.h"
 
 #include "output/app_state.h"
+#include "output/progress_list.h"
 #include "test_support.h"
 
 TEST(Renumbering, NumberLines) {
@@ -35,4 +36,26 @@ TEST(Renumbering, RenumberingRoundTripEndsEveryLineWithCrLf) {
     EXPECT_EQ(RewrittenCatalogue("(7)\n[bui\r\n  (3)  \r(0)\r\n[bui\r\n(12)", Numbering::Renumber),
               CrLf({"(0)", "[bui", "(1)", "[bui"}));
     EXPECT_EQ(RewrittenCatalogue("", Numbering::Renumber), "");
+}
+
+class RenumberingTest : public ScratchTest {};
+
+// With the list on, one pending event goes through before each kept line of the first pass and each
+// number of the second, so that the list repaints; a removed line lets none through.
+TEST_F(RenumberingTest, OnePendingEventPerShownLine) {
+    for (Numbering numbering : {Numbering::Denumber, Numbering::Renumber}) {
+        Restart();
+        UseCatalogue("A\r\n(3)\r\n[buiX]\r\nB\r\n");
+        ProgressListOn = true;
+        OpenProgressList();
+        std::vector<std::size_t> shownWhenTaken;
+        for (int i = 0; i < 10; ++i)
+            HeadlessPushPending([&] {
+                shownWhenTaken.push_back(ProgressLines().size());
+                return Event();
+            });
+        EXPECT_EQ(RenumberCatalogue(CatalogueFolder, numbering), CommandResult::Done);
+        using Sizes = std::vector<std::size_t>;
+        EXPECT_EQ(shownWhenTaken, (numbering == Numbering::Denumber ? Sizes{0, 2, 3} : Sizes{0, 2, 3, 5}));
+    }
 }
