@@ -3,6 +3,8 @@
 #include "output/app_state.h"
 #include "test_support.h"
 
+#include <filesystem>
+
 namespace {
 
 const std::string Stars14(14, '*'), Stars38(38, '*');
@@ -132,4 +134,24 @@ TEST(MeshReferences, SharedLiveDeadMeshesInTheListAndInTheReport) {
     EXPECT_EQ(Emitted(MeshCheck::SharedLiveDeadMeshes, index, Body, true), report);
     index.resize(1);
     EXPECT_EQ(Emitted(MeshCheck::SharedLiveDeadMeshes, index, Body, false).back(), "No doubled used Meshs found");
+}
+
+class MeshReferencesTest : public ScratchTest {};
+
+// The catalogue is read again for each window: one that fails to read after the first window has
+// gone to the report removes the report, and the failure is told once.
+TEST_F(MeshReferencesTest, LaterWindowThatFailsToReadRemovesTheReport) {
+    for (MeshCheck check : {MeshCheck::MissingMeshes, MeshCheck::SharedLiveDeadMeshes}) {
+        Restart();
+        UseCatalogue(CrLf({"[***]", "Title Mods", "[buildings.House$A]", "Mesh 3do/a.sim", "[buildings.House$B]"}) +
+                         CrLf(Strings(1500, "// " + std::string(100, '-'))),
+                     "Game/mods/std/com/maddox/il2/objects");
+        PosixFileFaults faults;
+        faults.failReadName = "static.ini";
+        faults.failReadAfterBytes = 100000;  // past the block that holds both headers
+        PosixSetFileFaults(faults);
+        EXPECT_EQ(CheckMeshReferences(CatalogueFolder, Folder("Game/mods"), check, 1), CommandResult::Failed);
+        EXPECT_EQ(Messages(), Strings({"static.ini failure: Can't read static.ini"}));
+        EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop")));
+    }
 }
