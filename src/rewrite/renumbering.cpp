@@ -92,12 +92,13 @@ std::string RewriteClaimedCatalogue(const std::string& catalogueFolder, Numberin
     }
     RewriteCatalogue(catalogue, numbering, [&writer](std::string_view text) { writer.Write(text); });
     writer.Flush();
-    bool readWhole = !catalogue.ReadFailed();
+    const bool readWhole = !catalogue.ReadFailed();
+    const std::string readFailure = catalogue.FileFailure();
     catalogue = LineReader();  // closed now: Windows replaces no file that is open
     std::string failure;
     if (!readWhole) {
         failure = CantReadCatalogue.text;
-        fileFailure = catalogue.FileFailure();
+        fileFailure = readFailure;
     } else if (writer.failed) {
         failure = CantWriteTemporary;
         fileFailure = writer.failure;

@@ -3,31 +3,42 @@
 // message carries the reason of the file operation that failed for it, and only that one.
 #include "commands/command_table.h"
 
+#include "location/derived_paths.h"
 #include "map_records.h"
 #include "output/app_state.h"
 #include "test_support.h"
 
+#include <filesystem>
+
 namespace {
 
-// Something for every command to find, so that each goes as far as its report.
-const std::string Catalogue = "[***]\r\nTitle Mods\r\n[buildings.House$A]\r\nMeshLive\r\n"
-                              "[buildings.House$A]\r\nColour red\r\nMeshLive 3do/a.sim\r\nMeshDead 3do/a.sim\r\n";
+// Something for every command to find, so that each goes as far as its report, and long enough that
+// a read can fail after the first block.
+const std::string Catalogue =
+    CrLf({"[***]", "Title Mods", "[buildings.House$A]", "MeshLive", "[buildings.House$A]", "Colour red",
+          "MeshLive 3do/a.sim", "MeshDead 3do/a.sim"}) +
+    CrLf(Strings(1500, "// " + std::string(100, '-')));
 const std::string Map = "mods/mapmods/maps/Fields/actors.static";
+const std::string NotOpened = "static.ini failure: Can't open static.ini",
+                  ListNotRead = "static.ini failure:: Can't read the static,ini";
 
 struct CommandCase {
-    std::string name, output, notOpened;  // output: the report, list or temporary file
+    std::string name, option, output, notOpened;  // output: the report, list or temporary file
+    CommandResult clean;                           // without faults
 };
 const CommandCase Cases[] = {
-    {"doubled-objects", "Doubled_objects.txt", "static.ini failure: Can't open static.ini"},
-    {"irregular-entries", "Irregular_entrys.txt", "static.ini failure: Can't open static.ini"},
-    {"empty-references", "Empty_references.txt", "static.ini failure: Can't open static.ini"},
-    {"wrong-sim-references", "Missing_3do.txt", "static.ini failure: Can't open static.ini"},
-    {"doubled-used-sims", "Doubled_sims_or_meshes.txt", "static.ini failure: Can't open static.ini"},
-    {"fmb-list", "Static_list_FMB.txt", "static.ini failure:: Can't read the static,ini"},
-    {"fmb-plus-list", "Static_list_FMBplus.txt", "static.ini failure:: Can't read the static,ini"},
-    {"missing-objects", "Missing_objects.txt", ""},  // the map check ends without a word
-    {"renumber", "static.ini.tmp", "static.ini failure: Can't open file static.ini"},
-    {"denumber", "static.ini.tmp", "static.ini failure: Can't open file static.ini"},
+    {"doubled-objects", "", "Doubled_objects.txt", NotOpened, CommandResult::Findings},
+    {"irregular-entries", "", "Irregular_entrys.txt", NotOpened, CommandResult::Findings},
+    {"empty-references", "", "Empty_references.txt", NotOpened, CommandResult::Findings},
+    {"wrong-sim-references", "", "Missing_3do.txt", NotOpened, CommandResult::Findings},
+    {"doubled-used-sims", "", "Doubled_sims_or_meshes.txt", NotOpened, CommandResult::Findings},
+    {"fmb-list", "", "Static_list_FMB.txt", ListNotRead, CommandResult::Done},
+    {"fmb-plus-list", "", "Static_list_FMBplus.txt", ListNotRead, CommandResult::Done},
+    {"missing-objects", "", "Missing_objects.txt", "", CommandResult::Findings},  // ends without a word
+    {"missing-objects", "--all-maps", "Missing_objects_all_maps.txt", NotOpened, CommandResult::Findings},
+    {"check-all", "", "Doubled_objects.txt", NotOpened, CommandResult::Findings},
+    {"renumber", "", "static.ini.tmp", "static.ini failure: Can't open file static.ini", CommandResult::Done},
+    {"denumber", "", "static.ini.tmp", "static.ini failure: Can't open file static.ini", CommandResult::Done},
 };
 
 std::string WriteFailure(const std::string& output) {
@@ -48,14 +59,15 @@ protected:
         Restart();
         UseCatalogue(Catalogue, "mods/std/com/maddox/il2/objects");
         Write(Map, MapRecordBytes({BuildingClassName("Missing")}));
+        MapsPattern = DeriveMapsPattern(CatalogueFolder);
         PosixSetFileFaults(faults);
-        const Command* command = CommandNamed(c.name);
+        const Command* command = CommandNamed(c.name, c.option);
         EXPECT_NE(command, nullptr);
         std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
         return command ? RunCommand(*command, command->takesMap ? map : "") : CommandResult::Done;
     }
-    void ExpectNothingWritten(const CommandCase& c) {
-        EXPECT_FALSE(Exists("Desktop/" + c.output));
+    void ExpectNothingWritten() {
+        EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";
         EXPECT_FALSE(Exists("mods/std/com/maddox/il2/objects/static.ini.tmp"));
         EXPECT_EQ(Read("mods/std/com/maddox/il2/objects/static.ini"), Catalogue);
         EXPECT_TRUE(HeadlessProcesses().empty()) << "no viewer for what was not written";
@@ -66,51 +78,53 @@ protected:
 
 TEST_F(CommandFailuresTest, EveryCommandRunsCleanWithoutFaults) {
     for (const CommandCase& c : Cases) {
-        SCOPED_TRACE(c.name);
-        CommandResult result = Run(c, {});
-        EXPECT_TRUE(result == CommandResult::Findings || result == CommandResult::Done);
+        SCOPED_TRACE(c.name + " " + c.option);
+        EXPECT_EQ(Run(c, {}), c.clean);
         EXPECT_EQ(MessagesWithReasons(), Messages()) << "no reason where no file operation failed";
     }
 }
 
 TEST_F(CommandFailuresTest, CatalogueThatDoesNotOpen) {
     for (const CommandCase& c : Cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + " " + c.option);
         PosixFileFaults faults;
         faults.failOpen = "static.ini";
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);
         Strings told = {c.notOpened, Injected("mods/std/com/maddox/il2/objects", "static.ini")};
         EXPECT_EQ(MessagesWithReasons(), c.notOpened.empty() ? Strings{} : told);
-        ExpectNothingWritten(c);
+        ExpectNothingWritten();
     }
 }
 
+// Told once, whether the read fails in the first block or in a later one.
 TEST_F(CommandFailuresTest, ReadThatFailsPartwayIsAFailureOfEveryCommand) {
     for (const CommandCase& c : Cases) {
-        SCOPED_TRACE(c.name);
-        PosixFileFaults faults;
-        faults.failReadName = "static.ini";
-        faults.failReadAfterBytes = 40;
-        EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-        EXPECT_EQ(MessagesWithReasons(),
-                  (Strings{"static.ini failure: Can't read static.ini",
-                           Injected("mods/std/com/maddox/il2/objects", "static.ini")}));
-        ExpectNothingWritten(c);
+        for (long long after : {40, 100000}) {
+            SCOPED_TRACE(c.name + " " + c.option + " after " + std::to_string(after));
+            PosixFileFaults faults;
+            faults.failReadName = "static.ini";
+            faults.failReadAfterBytes = after;
+            EXPECT_EQ(Run(c, faults), CommandResult::Failed);
+            EXPECT_EQ(MessagesWithReasons(), (Strings{"static.ini failure: Can't read static.ini",
+                                                      Injected("mods/std/com/maddox/il2/objects", "static.ini")}));
+            ExpectNothingWritten();
+        }
     }
 }
 
 TEST_F(CommandFailuresTest, OutputThatCannotBeCreatedOrWritten) {
     for (const CommandCase& c : Cases) {
         for (bool create : {true, false}) {
-            SCOPED_TRACE(c.name + (create ? " create" : " write"));
+            SCOPED_TRACE(c.name + " " + c.option + (create ? " create" : " write"));
             PosixFileFaults faults;
             (create ? faults.failCreate : faults.failWriteName) = c.output;
             faults.failWriteAfterBytes = 0;
             EXPECT_EQ(Run(c, faults), CommandResult::Failed);
             // Told after the check's later reads and writes went well, still with its own reason.
-            EXPECT_EQ(MessagesWithReasons(),
-                      (Strings{WriteFailure(c.output), Injected(OutputFolder(c), c.output)}));
-            EXPECT_TRUE(HeadlessProcesses().empty());
+            EXPECT_EQ(MessagesWithReasons(), (Strings{WriteFailure(c.output), Injected(OutputFolder(c), c.output)}));
+            // check-all goes on with its other reports
+            for (const StartedProcess& viewer : HeadlessProcesses())
+                EXPECT_EQ(viewer.commandLine.find(c.output), std::string::npos);
             EXPECT_EQ(Read("mods/std/com/maddox/il2/objects/static.ini"), Catalogue);
             EXPECT_FALSE(Exists("mods/std/com/maddox/il2/objects/static.ini.tmp"));
             EXPECT_FALSE(Exists("Desktop/" + c.output)) << "nothing cut off is left";
@@ -121,31 +135,28 @@ TEST_F(CommandFailuresTest, OutputThatCannotBeCreatedOrWritten) {
 TEST_F(CommandFailuresTest, CatalogueThatCannotBeReplacedStaysAsItWas) {
     for (const CommandCase& c : Cases) {
         if (c.output != "static.ini.tmp") continue;
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + " " + c.option);
         PosixFileFaults faults;
         faults.failReplace = true;
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);
         EXPECT_EQ(Messages(), Strings{"static.ini failure: Can't replace static.ini"});
-        ExpectNothingWritten(c);
+        ExpectNothingWritten();
     }
 }
 
 // A map that passed its test but fails while its names are read is no clean map: the check fails
 // with the reason and writes nothing.
 TEST_F(CommandFailuresTest, MapThatFailsWhileItIsRead) {
-    const CommandCase& c = Cases[7];
-    ASSERT_EQ(c.name, "missing-objects");
     PosixFileFaults faults;
     faults.failReadName = "actors.static";
     faults.failReadAfterBytes = 60000;  // past the test's 50,000 bytes, within the names' 140,000
-    Restart();
     UseCatalogue(Catalogue, "mods/std/com/maddox/il2/objects");
     Write(Map, MapRecordBytes(std::vector<std::string>(4000, BuildingClassName("A"))));
     PosixSetFileFaults(faults);
     std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
-    EXPECT_EQ(RunCommand(*CommandNamed(c.name), map), CommandResult::Failed);
+    EXPECT_EQ(RunCommand(*CommandNamed("missing-objects"), map), CommandResult::Failed);
     const std::string path = Folder("mods/mapmods/maps/Fields") + "actors.static";
     EXPECT_EQ(MessagesWithReasons(),
               (Strings{"Maps failure: Can't read " + path, SystemPathOf(path) + ": fault injected"}));
-    ExpectNothingWritten(c);
+    ExpectNothingWritten();
 }

@@ -34,7 +34,9 @@ TEST(MapFile, NamesRunFromBuildToTheNextBlank) {
                  {"buildings.House$Rebuild\0"s, {"buildings.House$Rebuild"}},
                  {"xxbuildA\0build\0\0build\0"s, {"buildA", "build", "build"}},
                  {"Buildings.House$A\0BUILD\0bUild\0buildings.House$a\0"s, {"buildings.House$a"}},
-                 {"buil\tdings.Hou\r\nse$\xe4\x41 b{|}~\0"s, {"buildings.House$Ab"}}};
+                 {"buil\tdings.Hou\r\nse$\xe4\x41 b{|}~\0"s, {"buildings.House$Ab"}},
+                 // no blank ends the last: it may be cut short at the end of the prefix read
+                 {"buildA\0buildB"s, {"buildA"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         EXPECT_EQ(ExtractMapObjectNames(MapTextOf(c.bytes)), c.names);
@@ -64,6 +66,29 @@ TEST(MapFile, FirstOrdinalOfEachNameCountsFromZero) {
               std::vector<int>({1, 2, NotInCatalogue, 1, NotInCatalogue, 4, NotInCatalogue}));
     EXPECT_EQ(ordinals({"buiX"}, "[buiX]"), std::vector<int>({0}));
     EXPECT_EQ(ordinals({"buiA"}, ""), std::vector<int>({NotInCatalogue}));
+}
+
+class MapFileOnDiskTest : public ScratchTest {};
+
+// The marker counts only within the first 50,000 bytes; a file named exactly static.ini is never
+// read, any other name is judged by its bytes.
+TEST_F(MapFileOnDiskTest, MarkerWithinTheFirst50000BytesAndNeverStaticIni) {
+    const std::string marker = "com.maddox.il2.objects";
+    const struct {
+        std::string name;
+        std::size_t before;  // bytes before the marker
+        bool isMap;
+    } cases[] = {{"actors.static", 50000 - marker.size(), true},
+                 {"actors.static", 50001 - marker.size(), false},
+                 {"Static.ini", 0, true},
+                 {"static.ini", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.before));
+        Restart();
+        Write("maps/" + c.name, std::string(c.before, 'x') + marker + "\0"s);
+        std::string failure;
+        EXPECT_EQ(TestMapFile(Folder("maps"), c.name, failure), c.isMap ? MapTest::Map : MapTest::NotMap);
+    }
 }
 
 class AllMapsTest : public ScratchTest {};

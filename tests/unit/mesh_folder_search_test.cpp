@@ -34,35 +34,7 @@ std::string Flags(const std::vector<MeshIndexEntry>& index) {
     return flags;
 }
 
-// The positions the bar takes after so many visits: the first move after 5000, then every 4999.
-std::vector<int> BarMovesAfter(long long visits) {
-    std::vector<int> positions;
-    for (long long at = 5000; at <= visits; at += 4999)
-        positions.push_back(static_cast<int>(positions.size()) % 35 + 1);
-    return positions;
-}
-
 }  // namespace
-
-TEST(MeshFolderSearch, BarMovesAtItsVisitCounts) {
-    HeadlessReset();
-    PosixResetFiles();
-    Handle window = OpenTopWindow("Wait", 0, 0, 10, 10, FrameStyle{});
-    Handle bar = AddProgressBar(window, 0, 0, 10, 10, 0, 35);
-    VisitCounter counter;
-    struct Step {
-        std::size_t visits;
-        long long total;
-    };
-    long long total = 0;
-    for (Step step : {Step{4999, 4999}, Step{1, 5000}, Step{4998, 9998}, Step{1, 9999}, Step{0, 9999},
-                      Step{35 * 4999, 9999 + 35 * 4999}, Step{123457, 9999 + 35 * 4999 + 123457}}) {
-        CountVisits(counter, step.visits, bar);
-        total += static_cast<long long>(step.visits);
-        ASSERT_EQ(total, step.total);
-        EXPECT_EQ(HeadlessControlOf(bar)->positionsSet, BarMovesAfter(total)) << total;
-    }
-}
 
 class MeshFolderSearchTest : public ScratchTest {
 protected:
@@ -73,16 +45,32 @@ protected:
     }
 };
 
-TEST_F(MeshFolderSearchTest, BarCountsEveryEntryOncePerSearchedFolder) {
-    std::vector<MeshIndexEntry> index(2600, Entry("", "3do\\x.sim"));
-    index[7] = Entry("Title Mods", "3do\\mod7\\x.sim");
-    for (int mod = 0; mod < 70; ++mod) Write("Game/mods/Mod" + std::to_string(mod) + "/3do/readme", "");
-    Mesh("mods/Mod7/3do/mod7/x.sim");
-    Write("Game/mods/NoMeshes/3do_old/x.sim", "");
-    Handle bar = NewBar();
-    SearchModMeshFolders(index, ModsRoot(), bar);
-    EXPECT_EQ(HeadlessControlOf(bar)->positionsSet, BarMovesAfter(2600LL * 70));
-    EXPECT_EQ(Flags({index[7]}), "100 ");
+// Every entry counts once per searched 3do folder: the bar first moves after 5000 visits, then after
+// every 4999 more, and comes round to 1 after 35.
+TEST_F(MeshFolderSearchTest, BarMovesAfter5000VisitsThenEvery4999) {
+    const struct {
+        std::size_t entries, folders;
+        std::vector<int> moves;
+    } cases[] = {{4999, 1, {}},
+                 {5000, 1, {1}},
+                 {4999, 2, {1}},
+                 {3333, 3, {1, 2}},
+                 {2600, 70, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+                             19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entries) + " entries, folders: " + std::to_string(c.folders));
+        Restart();
+        std::vector<MeshIndexEntry> index(c.entries, Entry("", "3do\\x.sim"));
+        index[7] = Entry("Title Mods", "3do\\mod0\\x.sim");
+        for (std::size_t mod = 0; mod < c.folders; ++mod)
+            Write("Game/mods/Mod" + std::to_string(mod) + "/3do/readme", "");
+        Mesh("mods/Mod0/3do/mod0/x.sim");
+        Write("Game/mods/NoMeshes/3do_old/x.sim", "");
+        Handle bar = NewBar();
+        SearchModMeshFolders(index, ModsRoot(), bar);
+        EXPECT_EQ(HeadlessControlOf(bar)->positionsSet, c.moves);
+        EXPECT_EQ(Flags({index[7]}), "100 ");
+    }
 }
 
 // Random trees with folders in other letter cases, decoys and odd path names: the search must give
@@ -245,6 +233,6 @@ TEST_F(MeshFolderSearchTest, BarMovesOverWindowsAsForOne) {
         CheckMeshReferences(CatalogueFolder, ModsRoot(), MeshCheck::MissingMeshes, window);
         return HeadlessControlOf(bar)->positionsSet;
     };
-    EXPECT_EQ(barMoves(MeshWindowEntries), BarMovesAfter(2000LL * 3));
-    EXPECT_EQ(barMoves(700), BarMovesAfter(2000LL * 3));
+    EXPECT_EQ(barMoves(MeshWindowEntries), std::vector<int>{1}) << "6000 visits";
+    EXPECT_EQ(barMoves(700), std::vector<int>{1});
 }

@@ -92,14 +92,21 @@ TEST_F(SettingsTest, SavingWritesTheFolderWithoutLineEndOrSaysItCannot) {
     }
 }
 
-TEST_F(SettingsTest, ClearTwiceDeletesThenHasNothingToClear) {
+// A folder chosen in this run and not saved stays known when there is nothing to clear.
+TEST_F(SettingsTest, ClearDeletesAndForgetsOnlyASavedFolder) {
+    CatalogueFolder = catalogue;
+    MapsPattern = MapsOfCatalogue();
+    ClearPath();
+    EXPECT_EQ(CatalogueFolder, catalogue);
+    EXPECT_EQ(MapsPattern, MapsOfCatalogue());
     Write("start/verrant.ini", catalogue);
     LoadSettings(StartFolder);
     // The catalogue folder is current now; a file of the same name there is not the settings file.
     Write("Sim/MODS/STD/com/maddox/il2/objects/verrant.ini", "decoy");
     ClearPath();
     ClearPath();
-    EXPECT_EQ(Messages(), Strings({"Path cleared: verrant.ini deleted", "Path cleared failure: Nothing to clear"}));
+    const std::string nothing = "Path cleared failure: Nothing to clear";
+    EXPECT_EQ(Messages(), Strings({nothing, "Path cleared: verrant.ini deleted", nothing}));
     EXPECT_TRUE(Exists("Sim/MODS/STD/com/maddox/il2/objects/verrant.ini"));
     EXPECT_EQ(CatalogueFolder + MapsPattern, "");
 }

@@ -1,0 +1,87 @@
+#include "checks/doubled_objects.h"
+
+#include "test_support.h"
+
+#include <algorithm>
+#include <random>
+
+// The pair lines of a catalogue of these section names, held `window` at a time; every header must
+// reach the sink once, in order.
+Strings DoubledLines(const Strings& names, NameWindow window, int& passes) {
+    std::string catalogue = "[***]\r\n";
+    for (const std::string& name : names) catalogue += "  [" + name + "]\r\nMesh 3do/x.sim\r\n[Bui" + name + "]\n";
+    Strings lines;
+    int expectedIndex = 0;
+    passes = 0;
+    std::string failure;
+    long long headers = PairDoubledNames(
+        [&](LineReader& reader) {
+            ++passes;
+            reader = LinesOf(catalogue);
+            return true;
+        },
+        window, failure,
+        [&](const NamedObject& object) {
+            EXPECT_EQ(object.index, expectedIndex++);
+            EXPECT_EQ(object.name, names[object.index]);
+            if (object.next >= 0) lines.push_back(DoubledObjectLine(object));
+        });
+    EXPECT_EQ(headers, static_cast<long long>(names.size()));
+    return lines;
+}
+
+TEST(DoubledObjects, DoubledNamesPairEachOccurrenceWithItsNextRepeat) {
+    const struct {
+        Strings names, lines;
+    } cases[] = {
+        {{"buiA", "buiB", "buiA", "buiC", "buiB", "buiA"},
+         {"Double object (0) => (2): buiA", "Double object (1) => (4): buiB", "Double object (2) => (5): buiA"}},
+        {{"buix", "buiy", "buiQ", "buiz", "buiw", "buiQ", "buiv", "buiu", "buit", "buiQ"},
+         {"Double object (2) => (5): buiQ", "Double object (5) => (9): buiQ"}},
+        {{"buia", "buiA", "buia "}, {}}, {{"bui", "bui"}, {"Double object (0) => (1): bui"}}, {{}, {}}};
+    for (const auto& c : cases) {
+        int passes = 0;
+        EXPECT_EQ(DoubledLines(c.names, NameWindow(), passes), c.lines);
+        EXPECT_EQ(passes, 1) << "a catalogue whose names fit in the window is read once";
+    }
+}
+
+// However small the window, the pairs are those of the plain walk over all pairs.
+TEST(DoubledObjects, DoubledNamesInSmallWindowsPairAsTheWholeWalkDoes) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        Strings names(random() % 40);
+        for (std::string& name : names) name = "bui" + std::string(1 + random() % 3, static_cast<char>('a' + random() % 4));
+        Strings expected;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            auto next = std::find(names.begin() + static_cast<long>(i) + 1, names.end(), names[i]);
+            if (next != names.end())
+                expected.push_back("Double object (" + std::to_string(i) + ") => (" +
+                                   std::to_string(next - names.begin()) + "): " + names[i]);
+        }
+        NameWindow window;
+        window.names = 1 + random() % 6;
+        window.nameBytes = random() % 2 ? 1 + random() % 20 : window.nameBytes;
+        int passes = 0;
+        EXPECT_EQ(DoubledLines(names, window, passes), expected) << "round " << round;
+        if (names.size() > window.names) {
+            EXPECT_GT(passes, 1);
+        }
+    }
+}
+
+TEST(DoubledObjects, DoubledNamesFailWhenALaterPassDoesNotOpen) {
+    const std::string catalogue = "[buiA]\n[buiB]\n[buiA]\n";
+    int passes = 0, objects = 0;
+    NameWindow window;
+    window.names = 1;
+    std::string failure;
+    long long headers = PairDoubledNames(
+        [&](LineReader& reader) {
+            reader = LinesOf(catalogue);
+            return ++passes == 1;
+        },
+        window, failure, [&](const NamedObject&) { ++objects; });
+    EXPECT_EQ(headers, -1);
+    EXPECT_EQ(objects, 1);
+}
