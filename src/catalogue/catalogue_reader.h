@@ -19,7 +19,6 @@ public:
     LineReader& operator=(LineReader&& other) noexcept;
     ~LineReader();
 
-    const std::string& Bytes() const { return file_ == 0 ? *held_ : block_; }
     // Reads on until the bytes at hand hold at least count bytes from the current place, or the
     // file has ended; the bytes at hand from there.
     std::string_view Ahead(std::size_t count);
@@ -30,13 +29,17 @@ private:
     friend LineReader LinesOf(const std::string& bytes);
     friend LineReader LinesOfFile(Handle file, std::size_t blockSize);
     friend bool NextPhysicalLine(LineReader& reader, std::string_view& line);
+    // The bytes at hand, always followed by a NUL.
+    const char* Data() const { return file_ == 0 ? held_->data() : buffer_ != nullptr ? buffer_ : ""; }
+    std::size_t Size() const { return file_ == 0 ? held_->size() : size_; }
     // Drops the bytes before keepFrom and reads one more block after the rest; the number of bytes
     // dropped, so that places in the bytes can follow. False at the end of the file.
     bool ReadOn(std::size_t keepFrom, std::size_t& dropped);
 
     const std::string* held_ = nullptr;
-    Handle file_ = 0;  // closed with the reader
-    std::string block_;
+    Handle file_ = 0;         // closed with the reader
+    char* buffer_ = nullptr;  // from malloc, so that it grows by realloc without a second copy
+    std::size_t size_ = 0, capacity_ = 0;
     std::size_t blockSize_ = 0;
     bool ended_ = false, failed_ = false;
     std::size_t position_ = 0;

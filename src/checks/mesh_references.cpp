@@ -163,11 +163,10 @@ bool WriteSharedLiveDeadMeshes(const std::vector<MeshIndexEntry>& index, MeshOut
 
 }  // namespace
 
-bool CutMeshValue(std::string_view line, std::string& value) {
-    std::size_t start = LowerCopy(line).find("3do");
-    if (start == std::string::npos) return false;
-    value = std::string(line.substr(start));
-    std::replace(value.begin(), value.end(), '/', '\\');
+bool CutMeshValue(std::string_view line, TextStore& text, std::string_view& value) {
+    std::size_t start = FindLowered(line, "3do");
+    if (start == std::string_view::npos) return false;
+    value = text.Keep(line.substr(start), '/', '\\');
     return true;
 }
 
@@ -206,7 +205,6 @@ MeshIndex BuildMeshIndex(LineReader& reader, std::size_t first, std::size_t limi
     std::size_t headers = 0;
     std::string keptTitle;
     std::string_view title;
-    std::string value;
     bool inWindow = false;
     WalkMeshLines(
         reader,
@@ -229,8 +227,7 @@ MeshIndex BuildMeshIndex(LineReader& reader, std::size_t first, std::size_t limi
             return true;
         },
         [&](const MeshSlot& slot, std::string_view line) {
-            if (inWindow && CutMeshValue(line, value))
-                index.entries.back().*slot.value = index.text.Keep(value);
+            if (inWindow) CutMeshValue(line, index.text, index.entries.back().*slot.value);
         });
     return index;
 }

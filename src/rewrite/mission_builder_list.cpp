@@ -25,11 +25,12 @@ void WriteBuilderList(LineReader& catalogue, bool leaveOutPlates, ReportFile& li
     std::string lastTitle;   // the title of the latest heading written
     int counter = -1;
     while (NextCatalogueLine(catalogue, line)) {
-        // Only a line with a "$" can hold "$kust" or "$suribachi", and only a header is tested for
-        // "plate": the other lines, most of a big catalogue, need no lowered copy.
-        bool dollar = line.find('$') != std::string_view::npos;
-        std::string lower = dollar || IsBuildingHeader(line) ? LowerCopy(line) : std::string();
-        if (dollar && (Contains(lower, "$kust") || Contains(lower, "$suribachi"))) continue;
+        // Only a line with a "$" can hold "$kust" or "$suribachi": most lines of a big catalogue are
+        // passed over by the one search.
+        if (line.find('$') != std::string_view::npos &&
+            (FindLowered(line, "$kust") != std::string_view::npos ||
+             FindLowered(line, "$suribachi") != std::string_view::npos))
+            continue;
         if (line == "[***]") {
             // The title line is taken whole and not judged, even when it is a header itself.
             groupTitle = NextPhysicalLine(catalogue, line) ? line : std::string_view();
@@ -38,7 +39,7 @@ void WriteBuilderList(LineReader& catalogue, bool leaveOutPlates, ReportFile& li
         if (!IsBuildingHeader(line)) continue;
         int number = ++counter;
         // A plate header gives its number to the next header.
-        if (leaveOutPlates && Contains(lower, "plate")) {
+        if (leaveOutPlates && FindLowered(line, "plate") != std::string_view::npos) {
             --counter;
             continue;
         }

@@ -164,7 +164,7 @@ TEST(Checks, IrregularLinesCountBuilLinesAndSkipEmptyOnes) {
     EXPECT_EQ(judged(true),
               Strings({irregular[0], "0|/|// c", "1|[buildings.House$|[buildings.House$A]", "1|Title|Title A",
                        irregular[1], irregular[2], irregular[3], irregular[4], irregular[5]}));
-    EXPECT_EQ(IrregularEntryLine({7, "", "Colour red"}), "Irregular entry towards object 7: Colour red");
+    EXPECT_EQ(IrregularEntryLead({7, "", "Colour red"}), "Irregular entry towards object 7: ");
 }
 
 TEST(Checks, EmptyReferencesAreKeysAloneOnTheirLine) {
@@ -192,8 +192,9 @@ TEST(Checks, MeshValueRunsFromTheFirst3doInAnyCase) {
                  {"MeshLive ../3DO/x/live.sim", true, "3DO\\x\\live.sim"}, {"Mesh3do", true, "3do"},
                  {"Mesh x3dOx/3do/y.sim", true, "3dOx\\3do\\y.sim"}, {"Mesh 3d o/x.sim", false, "kept"}};
     for (const auto& c : cases) {
-        std::string value = "kept";
-        EXPECT_EQ(CutMeshValue(c.line, value), c.cut) << c.line;
+        TextStore text;
+        std::string_view value = "kept";
+        EXPECT_EQ(CutMeshValue(c.line, text, value), c.cut) << c.line;
         EXPECT_EQ(value, c.value) << c.line;
     }
 }
