@@ -86,7 +86,8 @@ long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits,
 std::string DoubledObjectLine(const NamedObject& object) {
     std::string line =
         "Double object (" + std::to_string(object.index) + ") => (" + std::to_string(object.next) + "): ";
-    return line.append(object.name);
+    line.append(object.name);
+    return line;
 }
 
 CommandResult FindDoubledObjects(const std::string& catalogueFolder, int& findings) {

@@ -77,7 +77,9 @@ bool IsMissing(std::string_view mesh, bool found) { return IsSet(mesh) && !found
 std::string ObjectLine(const MeshIndexEntry& entry) { return "Object (" + std::to_string(entry.number) + ")"; }
 
 std::string FoundLine(const std::string& key, std::string_view mesh, bool found) {
-    return ((found ? "Found: " : "Not found: ") + key + " ").append(mesh);
+    std::string line = (found ? "Found: " : "Not found: ") + key + " ";
+    line.append(mesh);  // appended where it stands: a long mesh is copied once
+    return line;
 }
 
 bool SharesLiveDeadMesh(const MeshIndexEntry& entry) {

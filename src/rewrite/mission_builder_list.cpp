@@ -50,7 +50,9 @@ void WriteBuilderList(LineReader& catalogue, bool leaveOutPlates, ReportFile& li
             WriteReportLine(list, HeadingRuler);
             lastTitle = groupTitle;
         }
-        WriteReportLine(list, NumberInParentheses(number).append(" ").append(ObjectNameOf(line)));
+        // In two parts, so that a long name is not copied to join them.
+        WriteReportText(list, NumberInParentheses(number).append(" "));
+        WriteReportLine(list, ObjectNameOf(line));
     }
 }
 

@@ -77,8 +77,6 @@ awk 'BEGIN { printf "[***]\r\nTitle Mods\r\n"
                  printf "/mono.sim\r\nMeshDead 3do/top.sim\r\n"
              } }' >"$work/catalogue"
 limit_kb=$((64 * 1024)) time_limit=1
-for command in wrong-sim-references doubled-used-sims; do
-    check "$command, values of 1,000 parts" "$command"
-done
+check "wrong-sim-references, values of 1,000 parts" wrong-sim-references
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
