@@ -205,8 +205,7 @@ MeshIndex BuildMeshIndex(LineReader& reader, std::size_t first, std::size_t limi
     MeshIndex index;
     if (limit != SIZE_MAX) index.entries.reserve(limit);
     std::size_t headers = 0;
-    std::string keptTitle;
-    std::string_view title;
+    std::string_view title;  // kept in the index's text
     bool inWindow = false;
     WalkMeshLines(
         reader,
@@ -217,10 +216,7 @@ MeshIndex BuildMeshIndex(LineReader& reader, std::size_t first, std::size_t limi
             }
             inWindow = headers++ >= first;
             if (!inWindow) return true;
-            if (index.entries.empty() || groupTitle != keptTitle) {
-                keptTitle = groupTitle;
-                title = index.text.Keep(groupTitle);
-            }
+            if (index.entries.empty() || groupTitle != title) title = index.text.Keep(groupTitle);
             MeshIndexEntry entry;
             entry.title = title;
             entry.sectionName = index.text.Keep(SectionNameByEnds(header));

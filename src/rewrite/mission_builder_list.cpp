@@ -14,6 +14,8 @@
 #include "output/catalogue_loading.h"
 #include "output/reports.h"
 
+#include <utility>
+
 namespace {
 
 const std::string HeadingRuler = "//" + std::string(41, '=');
@@ -21,8 +23,10 @@ const std::string HeadingRuler = "//" + std::string(41, '=');
 // Writes an entry of the list per header, under a heading whenever the group title changes.
 void WriteBuilderList(LineReader& catalogue, bool leaveOutPlates, ReportFile& list) {
     std::string_view line;
-    std::string groupTitle;  // the untrimmed line after the latest "[***]"; "" before the first
-    std::string lastTitle;   // the title of the latest heading written
+    // The title of a group is the untrimmed line after its "[***]", "" before the first. It is kept
+    // only while it differs from the title of the latest heading, so that a long one is held once.
+    std::string lastTitle, dueTitle;
+    bool headingDue = false;
     int counter = -1;
     while (NextCatalogueLine(catalogue, line)) {
         // Only a line with a "$" can hold "$kust" or "$suribachi": most lines of a big catalogue are
@@ -33,7 +37,9 @@ void WriteBuilderList(LineReader& catalogue, bool leaveOutPlates, ReportFile& li
             continue;
         if (line == "[***]") {
             // The title line is taken whole and not judged, even when it is a header itself.
-            groupTitle = NextPhysicalLine(catalogue, line) ? line : std::string_view();
+            std::string_view title = NextPhysicalLine(catalogue, line) ? line : std::string_view();
+            headingDue = title != lastTitle;
+            dueTitle = headingDue ? title : std::string_view();
             continue;
         }
         if (!IsBuildingHeader(line)) continue;
@@ -43,12 +49,13 @@ void WriteBuilderList(LineReader& catalogue, bool leaveOutPlates, ReportFile& li
             --counter;
             continue;
         }
-        if (groupTitle != lastTitle) {
+        if (headingDue) {
             WriteReportLine(list, HeadingRuler);
             WriteReportLine(list, "[***]");
-            WriteReportLine(list, groupTitle);
+            WriteReportLine(list, dueTitle);
             WriteReportLine(list, HeadingRuler);
-            lastTitle = groupTitle;
+            lastTitle = std::exchange(dueTitle, {});
+            headingDue = false;
         }
         // In two parts, so that a long name is not copied to join them.
         WriteReportText(list, NumberInParentheses(number).append(" "));
