@@ -52,8 +52,8 @@ LineReader LinesOfFile(Handle file, std::size_t blockSize) {
 // Reads one block at a time, so that no more than a block comes in past the line being read. What
 // is kept moves to the front only when bytes before it are dropped: a long line moves once, when
 // the block that begins it runs out, and then grows where it is. Its room doubles by realloc, which
-// gives a large block new pages without copying it and leaves room not read into untouched; once
-// the line is gone, the room shrinks back to a few blocks.
+// on Linux moves a large block's pages instead of copying them, and room not yet read into is never
+// touched, so it takes no memory; once the line is gone, the room shrinks back to a few blocks.
 bool LineReader::ReadOn(std::size_t keepFrom, std::size_t& dropped) {
     dropped = 0;
     if (file_ == 0 || ended_) return false;
