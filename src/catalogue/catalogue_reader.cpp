@@ -49,30 +49,32 @@ LineReader LinesOfFile(Handle file, std::size_t blockSize) {
     return reader;
 }
 
+std::size_t LineReader::DropBefore(std::size_t keepFrom) {
+    if (keepFrom == 0) return 0;
+    std::memmove(buffer_, buffer_ + keepFrom, size_ - keepFrom + 1);  // with the NUL after them
+    size_ -= keepFrom;
+    position_ -= keepFrom;
+    return keepFrom;
+}
+
+// Room doubles by realloc, which on Linux moves a large block's pages instead of copying them; room
+// not yet read into is never touched, so it takes no memory.
+void LineReader::Resize(std::size_t room) {
+    char* moved = static_cast<char*>(std::realloc(buffer_, room));
+    if (moved == nullptr) throw std::bad_alloc();
+    buffer_ = moved;
+    capacity_ = room;
+}
+
 // Reads one block at a time, so that no more than a block comes in past the line being read. What
 // is kept moves to the front only when bytes before it are dropped: a long line moves once, when
-// the block that begins it runs out, and then grows where it is. Its room doubles by realloc, which
-// on Linux moves a large block's pages instead of copying them, and room not yet read into is never
-// touched, so it takes no memory; once the line is gone, the room shrinks back to a few blocks.
+// the block that begins it runs out, and then grows where it is.
 bool LineReader::ReadOn(std::size_t keepFrom, std::size_t& dropped) {
     dropped = 0;
     if (file_ == 0 || ended_) return false;
-    if (keepFrom > 0) {
-        std::memmove(buffer_, buffer_ + keepFrom, size_ - keepFrom);
-        size_ -= keepFrom;
-        position_ -= keepFrom;
-        dropped = keepFrom;
-    }
+    dropped = DropBefore(keepFrom);
     const std::size_t needed = size_ + blockSize_ + 1;  // and the NUL that ends every scan
-    std::size_t room = needed > capacity_ ? std::max(needed, 2 * capacity_)
-                       : capacity_ > 4 * needed ? 2 * needed
-                                                : capacity_;
-    if (room != capacity_) {
-        char* moved = static_cast<char*>(std::realloc(buffer_, room));
-        if (moved == nullptr) throw std::bad_alloc();
-        buffer_ = moved;
-        capacity_ = room;
-    }
+    if (needed > capacity_) Resize(std::max(needed, 2 * capacity_));
     std::size_t got = ReadBytes(file_, buffer_ + size_, blockSize_);
     size_ += got;
     buffer_[size_] = '\0';
@@ -88,7 +90,18 @@ std::string_view LineReader::Ahead(std::size_t count) {
     return std::string_view(Data() + position_, Size() - position_);
 }
 
+// A long line, once passed, gives its room back when the next line is taken, so that what a check
+// keeps of it is not held beside the reader's copy for the rest of the read.
+void LineReader::GiveBackRoom() {
+    if (file_ == 0) return;
+    const std::size_t needed = size_ - position_ + blockSize_ + 1;
+    if (capacity_ <= 4 * needed) return;
+    DropBefore(position_);
+    Resize(2 * needed);
+}
+
 bool NextPhysicalLine(LineReader& reader, std::string_view& line) {
+    reader.GiveBackRoom();
     std::size_t& position = reader.position_;
     std::size_t dropped = 0;
     if (position >= reader.Size() && !reader.ReadOn(position, dropped)) return false;

@@ -35,6 +35,11 @@ private:
     // Drops the bytes before keepFrom and reads one more block after the rest; the number of bytes
     // dropped, so that places in the bytes can follow. False at the end of the file.
     bool ReadOn(std::size_t keepFrom, std::size_t& dropped);
+    // Moves the bytes from keepFrom on to the front; the number of bytes dropped.
+    std::size_t DropBefore(std::size_t keepFrom);
+    void Resize(std::size_t room);
+    // Shrinks the room to a few blocks when it holds far more than the bytes still to be read.
+    void GiveBackRoom();
 
     const std::string* held_ = nullptr;
     Handle file_ = 0;         // closed with the reader
