@@ -12,14 +12,18 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 LineReader::LineReader(LineReader&& other) noexcept { *this = std::move(other); }
 
 LineReader& LineReader::operator=(LineReader&& other) noexcept {
     std::swap(held_, other.held_);
     std::swap(file_, other.file_);
-    std::swap(block_, other.block_);
+    std::swap(buffer_, other.buffer_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
     std::swap(blockSize_, other.blockSize_);
     std::swap(ended_, other.ended_);
     std::swap(failed_, other.failed_);
@@ -30,6 +34,7 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
 
 LineReader::~LineReader() {
     if (file_ != 0) CloseFile(file_);
+    std::free(buffer_);
 }
 
 LineReader LinesOf(const std::string& bytes) {
@@ -45,17 +50,35 @@ LineReader LinesOfFile(Handle file, std::size_t blockSize) {
     return reader;
 }
 
+std::size_t LineReader::DropBefore(std::size_t keepFrom) {
+    if (keepFrom == 0) return 0;
+    std::memmove(buffer_, buffer_ + keepFrom, size_ - keepFrom + 1);  // with the NUL after them
+    size_ -= keepFrom;
+    position_ -= keepFrom;
+    return keepFrom;
+}
+
+// Room doubles by realloc, which on Linux moves a large block's pages instead of copying them; room
+// not yet read into is never touched, so it takes no memory.
+void LineReader::Resize(std::size_t room) {
+    char* moved = static_cast<char*>(std::realloc(buffer_, room));
+    if (moved == nullptr) throw std::bad_alloc();
+    buffer_ = moved;
+    capacity_ = room;
+}
+
+// Reads one block at a time, so that no more than a block comes in past the line being read. What
+// is kept moves to the front only when bytes before it are dropped: a long line moves once, when
+// the block that begins it runs out, and then grows where it is.
 bool LineReader::ReadOn(std::size_t keepFrom, std::size_t& dropped) {
     dropped = 0;
     if (file_ == 0 || ended_) return false;
-    block_.erase(0, keepFrom);
-    dropped = keepFrom;
-    position_ -= keepFrom;
-    // A line longer than a block doubles what is read, so that moving it down stays linear.
-    std::size_t kept = block_.size(), wanted = std::max(blockSize_, kept);
-    block_.resize(kept + wanted);
-    std::size_t got = ReadBytes(file_, block_.data() + kept, wanted);
-    block_.resize(kept + got);
+    dropped = DropBefore(keepFrom);
+    const std::size_t needed = size_ + blockSize_ + 1;  // and the NUL that ends every scan
+    if (needed > capacity_) Resize(std::max(needed, 2 * capacity_));
+    std::size_t got = ReadBytes(file_, buffer_ + size_, blockSize_);
+    size_ += got;
+    buffer_[size_] = '\0';
     if (got > 0) return true;
     ended_ = true;
     failed_ = ReadHasFailed(file_);
@@ -65,37 +88,48 @@ bool LineReader::ReadOn(std::size_t keepFrom, std::size_t& dropped) {
 
 std::string_view LineReader::Ahead(std::size_t count) {
     std::size_t dropped = 0;
-    while (Bytes().size() - position_ < count && ReadOn(position_, dropped)) {}
-    return std::string_view(Bytes()).substr(position_);
+    while (Size() - position_ < count && ReadOn(position_, dropped)) {}
+    return std::string_view(Data() + position_, Size() - position_);
+}
+
+// A long line, once passed, gives its room back when the next line is taken, so that what a check
+// keeps of it is not held beside the reader's copy for the rest of the read.
+void LineReader::GiveBackRoom() {
+    if (file_ == 0) return;
+    const std::size_t needed = size_ - position_ + blockSize_ + 1;
+    if (capacity_ <= 4 * needed) return;
+    DropBefore(position_);
+    Resize(2 * needed);
 }
 
 bool NextPhysicalLine(LineReader& reader, std::string_view& line) {
+    reader.GiveBackRoom();
     std::size_t& position = reader.position_;
     std::size_t dropped = 0;
-    if (position >= reader.Bytes().size() && !reader.ReadOn(position, dropped)) return false;
+    if (position >= reader.Size() && !reader.ReadOn(position, dropped)) return false;
     std::size_t start = position, end = start;
     for (;;) {
         // strcspn stops at CR, at LF and at NUL, the three line ends, and is much faster than a loop
-        // over the bytes; the string's own terminating NUL stops a scan that reaches its end.
-        end += std::strcspn(reader.Bytes().data() + end, "\r\n");
-        if (end < reader.Bytes().size()) break;
+        // over the bytes; the NUL after the bytes stops a scan that reaches their end.
+        end += std::strcspn(reader.Data() + end, "\r\n");
+        if (end < reader.Size()) break;
         bool more = reader.ReadOn(start, dropped);
         start -= dropped;
         end -= dropped;
         if (!more) break;
     }
     position = end;
-    if (position < reader.Bytes().size()) {
-        char ending = reader.Bytes()[position++];
+    if (position < reader.Size()) {
+        char ending = reader.Data()[position++];
         // The LF of a CR LF may wait in the next block.
-        if (ending == '\r' && position == reader.Bytes().size()) {
+        if (ending == '\r' && position == reader.Size()) {
             reader.ReadOn(start, dropped);
             start -= dropped;
             end -= dropped;
         }
-        if (ending == '\r' && position < reader.Bytes().size() && reader.Bytes()[position] == '\n') ++position;
+        if (ending == '\r' && position < reader.Size() && reader.Data()[position] == '\n') ++position;
     }
-    line = std::string_view(reader.Bytes().data() + start, end - start);
+    line = std::string_view(reader.Data() + start, end - start);
     return true;
 }
 

@@ -21,7 +21,6 @@ public:
     LineReader& operator=(LineReader&& other) noexcept;
     ~LineReader();
 
-    const std::string& Bytes() const { return file_ == 0 ? *held_ : block_; }
     // Reads on until the bytes at hand hold at least count bytes from the current place, or the
     // file has ended; the bytes at hand from there.
     std::string_view Ahead(std::size_t count);
@@ -35,13 +34,22 @@ private:
     friend LineReader LinesOfFile(Handle file, std::size_t blockSize);
     friend bool NextPhysicalLine(LineReader& reader, std::string_view& line);
     friend FileRead OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader);
+    // The bytes at hand, always followed by a NUL.
+    const char* Data() const { return file_ == 0 ? held_->data() : buffer_ != nullptr ? buffer_ : ""; }
+    std::size_t Size() const { return file_ == 0 ? held_->size() : size_; }
     // Drops the bytes before keepFrom and reads one more block after the rest; the number of bytes
     // dropped, so that places in the bytes can follow. False at the end of the file.
     bool ReadOn(std::size_t keepFrom, std::size_t& dropped);
+    // Moves the bytes from keepFrom on to the front; the number of bytes dropped.
+    std::size_t DropBefore(std::size_t keepFrom);
+    void Resize(std::size_t room);
+    // Shrinks the room to a few blocks when it holds far more than the bytes still to be read.
+    void GiveBackRoom();
 
     const std::string* held_ = nullptr;
-    Handle file_ = 0;  // closed with the reader
-    std::string block_;
+    Handle file_ = 0;         // closed with the reader
+    char* buffer_ = nullptr;  // from malloc, so that it grows by realloc without a second copy
+    std::size_t size_ = 0, capacity_ = 0;
     std::size_t blockSize_ = 0;
     bool ended_ = false, failed_ = false;
     std::string failure_;

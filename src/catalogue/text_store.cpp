@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-std::string_view TextStore::Keep(std::string_view text) {
+std::string_view TextStore::Keep(std::string_view text, char from, char to) {
     const std::size_t blockSize = 1 << 20;
     if (blocks_.empty() || blocks_.back().size() + text.size() > blocks_.back().capacity()) {
         blocks_.emplace_back();
@@ -11,5 +11,6 @@ std::string_view TextStore::Keep(std::string_view text) {
     std::string& block = blocks_.back();
     std::size_t at = block.size();
     block.append(text);
+    if (from != to) std::replace(block.begin() + static_cast<std::ptrdiff_t>(at), block.end(), from, to);
     return std::string_view(block).substr(at, text.size());
 }

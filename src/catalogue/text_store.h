@@ -7,7 +7,8 @@
 
 class TextStore {
 public:
-    std::string_view Keep(std::string_view text);
+    // Keeps a copy of the text, with every byte from turned into to.
+    std::string_view Keep(std::string_view text, char from = '\0', char to = '\0');
 
 private:
     std::deque<std::string> blocks_;  // each filled no further than the room reserved for it

@@ -92,7 +92,8 @@ long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, std
 std::string DoubledObjectLine(const NamedObject& object) {
     std::string line =
         "Double object (" + std::to_string(object.index) + ") => (" + std::to_string(object.next) + "): ";
-    return line.append(object.name);
+    line.append(object.name);
+    return line;
 }
 
 CommandResult FindDoubledObjects(const std::string& catalogueFolder, int& findings) {

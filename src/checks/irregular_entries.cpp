@@ -81,8 +81,8 @@ void JudgeCatalogueLines(LineReader& catalogue, bool keepRegular,
     }
 }
 
-std::string IrregularEntryLine(const JudgedLine& entry) {
-    return "Irregular entry towards object " + std::to_string(entry.objectNumber) + ": " + std::string(entry.line);
+std::string IrregularEntryLead(const JudgedLine& entry) {
+    return "Irregular entry towards object " + std::to_string(entry.objectNumber) + ": ";
 }
 
 CommandResult CheckIrregularEntries(const std::string& catalogueFolder, int& findings) {
@@ -96,7 +96,7 @@ CommandResult CheckIrregularEntries(const std::string& catalogueFolder, int& fin
     JudgeCatalogueLines(catalogue, ProgressListOn, [&](const JudgedLine& entry) {
         ++judged;
         if (ProgressListOn) ListJudgedLine(entry);
-        if (entry.prefix.empty()) AddFinding(writer, IrregularEntryLine(entry));
+        if (entry.prefix.empty()) AddFinding(writer, IrregularEntryLead(entry), entry.line);
     });
     bool whole = ReadToTheEnd(catalogue);
     if (ProgressListOn && whole) {

@@ -21,7 +21,8 @@ std::string_view RegularLinePrefixOf(std::string_view line);
 // ones only when keepRegular is set.
 void JudgeCatalogueLines(LineReader& catalogue, bool keepRegular,
                          const std::function<void(const JudgedLine&)>& sink);
-std::string IrregularEntryLine(const JudgedLine& entry);
+// The report line of an irregular line up to the line itself.
+std::string IrregularEntryLead(const JudgedLine& entry);
 
 // The check on static.ini in the folder; findings is the number of irregular lines.
 CommandResult CheckIrregularEntries(const std::string& catalogueFolder, int& findings);

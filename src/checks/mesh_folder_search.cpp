@@ -1,8 +1,12 @@
 // Opening every mesh once per searched folder costs millions of opens on a big tree, nearly all of
-// them failing. Instead the mesh paths are laid out as a tree of lowered names, and each searched
-// folder is walked along that tree, one listing per folder that both the disk and some path hold.
-// A file is only opened when the listing shows it, and it must open to count; a mesh stops being
-// looked for once it is found.
+// them failing. Instead each searched folder is walked along the mesh paths, one listing per folder
+// that both the disk and some path hold. A file is only opened when the listing shows it, and it
+// must open to count; a mesh stops being looked for once it is found.
+//
+// The paths are sorted by their next part only below a folder that a listing showed: a value of a
+// thousand parts costs a node and a table slot for each folder of it that exists, not for each part
+// written. A part that names no folder on disk leaves the files below it in one list, never looked at
+// again.
 #include "checks/mesh_folder_search.h"
 
 #include "catalogue/text.h"
@@ -16,6 +20,7 @@
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -126,8 +131,11 @@ class NameTable {
 // One mesh value, as written.
 struct MeshFile {
     std::string_view value;
-    int node = -1;      // the folder node that holds it; -1 when no listing can judge its path
-    int sameName = -1;  // the next file of the node whose name is the same in lowered form
+    std::size_t rest = 0;  // where the part of the value below its node begins
+    int node = -1;         // the deepest folder node of its path so far; -1 when no listing can judge it
+    int next = -1;         // the next file of the list it is in: below a node and not yet sorted, in a
+                           // group, or of one name (in lowered form) in its node
+    int sameAs = -1;       // another file of the same value byte for byte, which is searched for it
     bool found = false;
 };
 
@@ -138,26 +146,32 @@ struct MeshRef {
     int file = 0;
 };
 
+// A folder that a listing showed on some value's path.
 struct PathNode {
     int parent = -1;
-    int pending = 0;  // files below not yet found
+    int pending = 0;    // files below not yet found
+    int unsorted = -1;  // the first file below whose next part is not yet looked up
 };
 
-// Owners in the name table: a folder's subfolders are under its node, its files under FilesOf(node),
-// and a whole folder path as written under FolderPaths, so that the parts of a path that is known
-// already need no lookup each.
-int FilesOf(int node) { return -2 - node; }
-const int FolderPaths = -1;
+// The files below a node whose next part names one folder, in any letter case; node once a listing
+// showed that folder.
+struct FolderGroup {
+    int files = -1;
+    int node = -1;
+};
+
+// Owners in the name table: the groups of a node's subfolders are under the node, its files under
+// FilesOf(node).
+int FilesOf(int node) { return -1 - node; }
 
 struct MeshPathPlan {
     std::vector<PathNode> nodes;  // node 0 is the mod folder itself
+    std::vector<FolderGroup> groups;
     std::vector<MeshFile> files;
     std::vector<MeshRef> refs;
     NameTable names;
-    std::vector<int> unjudged;    // opened in every searched folder until found
-    std::string path;             // the path opened last, kept for its capacity
-    std::string_view lastFolder;  // the folder of the value placed last and its node: an entry's
-    int lastFolderNode = 0;       // meshes mostly share one
+    std::vector<int> unjudged;  // opened in every searched folder until found
+    std::string path;           // the path opened last, kept for its capacity
 };
 
 // Whether a listing can show that the name is absent. Windows opens other spellings of these: the
@@ -193,23 +207,8 @@ bool PathListingDecides(std::string_view value) {
     }
 }
 
-// The node of a folder path ("" for the mod folder), made part by part when it is new.
-int FolderNode(MeshPathPlan& plan, std::string_view folder) {
-    if (folder.empty()) return 0;
-    const int known = plan.names.Find(FolderPaths, folder, NameTable::Hash(FolderPaths, folder));
-    if (known >= 0) return known;
-    int node = 0;
-    for (std::size_t start = 0; start <= folder.size();) {
-        const std::size_t slash = std::min(folder.find('\\', start), folder.size());
-        const int parent = node, child = static_cast<int>(plan.nodes.size());
-        node = plan.names.FindOrAdd(parent, folder.substr(start, slash - start), child);
-        if (node == child) plan.nodes.push_back({parent, 0});
-        start = slash + 1;
-    }
-    return plan.names.FindOrAdd(FolderPaths, folder, node);
-}
-
-// The file of a value, made when it is new; values that are the same byte for byte share one.
+// The file of a value, made when it is new. A value a listing can judge waits below the mod folder
+// to be sorted; one it cannot is opened in every searched folder, once for all its equals.
 int FileOf(MeshPathPlan& plan, std::string_view value,
            std::unordered_map<std::string_view, int>& unjudgedFiles) {
     const int added = static_cast<int>(plan.files.size());
@@ -220,21 +219,53 @@ int FileOf(MeshPathPlan& plan, std::string_view value,
         plan.unjudged.push_back(added);
         return added;
     }
-    const std::size_t slash = value.rfind('\\');
-    const std::string_view folder = value.substr(0, slash == std::string_view::npos ? 0 : slash);
-    if (folder != plan.lastFolder) {
-        plan.lastFolder = folder;
-        plan.lastFolderNode = FolderNode(plan, folder);
-    }
-    const int node = plan.lastFolderNode;
-    const std::string_view name = value.substr(slash == std::string_view::npos ? 0 : slash + 1);
-    int& first = plan.names.FindOrAdd(FilesOf(node), name, -1);
-    for (int file = first; file >= 0; file = plan.files[file].sameName)
-        if (plan.files[file].value == value) return file;
-    plan.files.push_back({value, node, first});
-    first = added;
-    for (int up = node; up >= 0; up = plan.nodes[up].parent) ++plan.nodes[up].pending;
+    plan.files.push_back({value, 0, 0, plan.nodes[0].unsorted});
+    plan.nodes[0].unsorted = added;
+    ++plan.nodes[0].pending;
     return added;
+}
+
+// The files below the node, each put in the group of its next folder or under its name in the node.
+// A value equal byte for byte to one there already is searched by that one.
+void SortBelow(MeshPathPlan& plan, int node) {
+    for (int fileIndex = std::exchange(plan.nodes[node].unsorted, -1); fileIndex >= 0;) {
+        MeshFile& file = plan.files[fileIndex];
+        const int next = file.next;
+        const std::string_view rest = file.value.substr(file.rest);
+        const std::size_t slash = rest.find('\\');
+        if (slash != std::string_view::npos) {
+            const int fresh = static_cast<int>(plan.groups.size());
+            const int group = plan.names.FindOrAdd(node, rest.substr(0, slash), fresh);
+            if (group == fresh) plan.groups.push_back({});
+            file.rest += slash + 1;
+            file.next = std::exchange(plan.groups[group].files, fileIndex);
+        } else {
+            int& first = plan.names.FindOrAdd(FilesOf(node), rest, -1);
+            int same = first;
+            while (same >= 0 && plan.files[same].value != file.value) same = plan.files[same].next;
+            if (same < 0) {
+                file.next = std::exchange(first, fileIndex);
+            } else {
+                file.sameAs = same;
+                for (int up = node; up >= 0; up = plan.nodes[up].parent) --plan.nodes[up].pending;
+            }
+        }
+        fileIndex = next;
+    }
+}
+
+// The node of a group's folder, made when a listing first shows it: its files move down to it.
+int NodeOf(MeshPathPlan& plan, int parent, int group) {
+    if (plan.groups[group].node >= 0) return plan.groups[group].node;
+    const int node = static_cast<int>(plan.nodes.size());
+    PathNode made{parent, 0, std::exchange(plan.groups[group].files, -1)};
+    for (int file = made.unsorted; file >= 0; file = plan.files[file].next) {
+        plan.files[file].node = node;
+        ++made.pending;
+    }
+    plan.nodes.push_back(made);
+    plan.groups[group].node = node;
+    return node;
 }
 
 // The set meshes not yet found of the entries that have a title.
@@ -258,8 +289,11 @@ void PlanMeshPaths(const std::vector<MeshIndexEntry>& index, MeshPathPlan& plan)
 
 // Found flags are set once the search is over, in the order of the index.
 void MarkFound(const MeshPathPlan& plan, std::vector<MeshIndexEntry>& index) {
-    for (const MeshRef& ref : plan.refs)
-        if (plan.files[ref.file].found) index[ref.entry].*(ref.slot->found) = true;
+    for (const MeshRef& ref : plan.refs) {
+        const MeshFile& file = plan.files[ref.file];
+        if (file.found || (file.sameAs >= 0 && plan.files[file.sameAs].found))
+            index[ref.entry].*(ref.slot->found) = true;
+    }
 }
 
 void TryFile(MeshPathPlan& plan, int fileIndex, const std::string& modFolder) {
@@ -276,6 +310,7 @@ void TryFile(MeshPathPlan& plan, int fileIndex, const std::string& modFolder) {
 // folder ends in "\" and is listed in entries; it stands for the node.
 void WalkFolder(MeshPathPlan& plan, int node, std::string& folder, const std::vector<FolderEntry>& entries,
                 const std::string& modFolder) {
+    SortBelow(plan, node);
     // The table slots of all the names are fetched together before the first is looked at.
     std::vector<std::uint32_t> hashes(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -287,12 +322,14 @@ void WalkFolder(MeshPathPlan& plan, int node, std::string& folder, const std::ve
         if (plan.nodes[node].pending == 0) return;
         if (!entry.isFolder) {
             for (int file = plan.names.Find(FilesOf(node), entry.name, hashes[i]); file >= 0;
-                 file = plan.files[file].sameName)
+                 file = plan.files[file].next)
                 TryFile(plan, file, modFolder);
             continue;
         }
-        int child = plan.names.Find(node, entry.name, hashes[i]);
-        if (child < 0 || plan.nodes[child].pending == 0) continue;
+        const int group = plan.names.Find(node, entry.name, hashes[i]);
+        if (group < 0) continue;
+        const int child = NodeOf(plan, node, group);
+        if (plan.nodes[child].pending == 0) continue;
         const std::size_t length = folder.size();
         folder.append(entry.name).append("\\*.*");
         std::vector<FolderEntry> belowEntries;

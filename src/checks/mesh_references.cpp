@@ -77,7 +77,9 @@ bool IsMissing(std::string_view mesh, bool found) { return IsSet(mesh) && !found
 std::string ObjectLine(const MeshIndexEntry& entry) { return "Object (" + std::to_string(entry.number) + ")"; }
 
 std::string FoundLine(const std::string& key, std::string_view mesh, bool found) {
-    return ((found ? "Found: " : "Not found: ") + key + " ").append(mesh);
+    std::string line = (found ? "Found: " : "Not found: ") + key + " ";
+    line.append(mesh);  // appended where it stands: a long mesh is copied once
+    return line;
 }
 
 bool SharesLiveDeadMesh(const MeshIndexEntry& entry) {
@@ -163,11 +165,10 @@ bool WriteSharedLiveDeadMeshes(const std::vector<MeshIndexEntry>& index, MeshOut
 
 }  // namespace
 
-bool CutMeshValue(std::string_view line, std::string& value) {
-    std::size_t start = LowerCopy(line).find("3do");
-    if (start == std::string::npos) return false;
-    value = std::string(line.substr(start));
-    std::replace(value.begin(), value.end(), '/', '\\');
+bool CutMeshValue(std::string_view line, TextStore& text, std::string_view& value) {
+    std::size_t start = FindLowered(line, "3do");
+    if (start == std::string_view::npos) return false;
+    value = text.Keep(line.substr(start), '/', '\\');
     return true;
 }
 
@@ -204,9 +205,7 @@ MeshIndex BuildMeshIndex(LineReader& reader, std::size_t first, std::size_t limi
     MeshIndex index;
     if (limit != SIZE_MAX) index.entries.reserve(limit);
     std::size_t headers = 0;
-    std::string keptTitle;
-    std::string_view title;
-    std::string value;
+    std::string_view title;  // kept in the index's text
     bool inWindow = false;
     WalkMeshLines(
         reader,
@@ -217,10 +216,7 @@ MeshIndex BuildMeshIndex(LineReader& reader, std::size_t first, std::size_t limi
             }
             inWindow = headers++ >= first;
             if (!inWindow) return true;
-            if (index.entries.empty() || groupTitle != keptTitle) {
-                keptTitle = groupTitle;
-                title = index.text.Keep(groupTitle);
-            }
+            if (index.entries.empty() || groupTitle != title) title = index.text.Keep(groupTitle);
             MeshIndexEntry entry;
             entry.title = title;
             entry.sectionName = index.text.Keep(SectionNameByEnds(header));
@@ -229,8 +225,7 @@ MeshIndex BuildMeshIndex(LineReader& reader, std::size_t first, std::size_t limi
             return true;
         },
         [&](const MeshSlot& slot, std::string_view line) {
-            if (inWindow && CutMeshValue(line, value))
-                index.entries.back().*slot.value = index.text.Keep(value);
+            if (inWindow) CutMeshValue(line, index.text, index.entries.back().*slot.value);
         });
     return index;
 }

@@ -38,8 +38,9 @@ extern const MeshSlot MeshSlots[3];  // mesh, meshLive, meshDead
 extern const std::vector<std::string> StandardTitles;
 
 // The value of a Mesh, MeshLive or MeshDead line: from its first "3do" in any letter case to the end,
-// in the line's own case, with "/" turned into "\". False when the line holds no "3do".
-bool CutMeshValue(std::string_view line, std::string& value);
+// in the line's own case, with "/" turned into "\", kept in the text. False, with the value as it
+// was, when the line holds no "3do".
+bool CutMeshValue(std::string_view line, TextStore& text, std::string_view& value);
 
 using LineSink = std::function<void(const std::string&)>;
 

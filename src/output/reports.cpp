@@ -47,6 +47,12 @@ void WriteReportLine(ReportFile& report, std::string_view line) {
 
 void WriteReportText(ReportFile& report, std::string_view text) {
     if (report.file == 0) return;
+    // A text of a block or more, such as a long catalogue line, goes to the file as it is, uncopied.
+    if (text.size() >= ReportBlockSize) {
+        WritePendingText(report);
+        if (!WriteBytes(report.file, text.data(), text.size())) NoteReportFailure(report);
+        return;
+    }
     report.pending += text;
     if (report.pending.size() >= ReportBlockSize) WritePendingText(report);
 }
@@ -86,13 +92,14 @@ CommandResult WriteFindingsReport(const FindingsReport& shape, const std::vector
     return FinishFindings(writer, true);
 }
 
-void AddFinding(FindingsWriter& writer, std::string_view finding) {
+void AddFinding(FindingsWriter& writer, std::string_view finding, std::string_view rest) {
     if (writer.findings++ == 0) {
         writer.notCreated = !CreateReportSilently(writer.shape.fileName, writer.report);
         WriteReportLine(writer.report, writer.shape.heading);
         WriteReportLine(writer.report, "");
     }
-    WriteReportLine(writer.report, finding);
+    WriteReportText(writer.report, finding);
+    WriteReportLine(writer.report, rest);
 }
 
 CommandResult FinishFindings(FindingsWriter& writer, bool readWhole) {

@@ -52,7 +52,8 @@ struct FindingsWriter {
     int findings = 0;
     bool notCreated = false;
 };
-void AddFinding(FindingsWriter& writer, std::string_view finding);
+// A finding that ends in a catalogue line may come in two parts, so that the line is not copied.
+void AddFinding(FindingsWriter& writer, std::string_view finding, std::string_view rest = {});
 // With readWhole false the report is removed and nothing more is said: the reader told the user.
 CommandResult FinishFindings(FindingsWriter& writer, bool readWhole);
 

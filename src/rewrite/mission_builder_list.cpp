@@ -14,6 +14,8 @@
 #include "output/catalogue_loading.h"
 #include "output/reports.h"
 
+#include <utility>
+
 namespace {
 
 const std::string HeadingRuler = "//" + std::string(41, '=');
@@ -21,35 +23,43 @@ const std::string HeadingRuler = "//" + std::string(41, '=');
 // Writes an entry of the list per header, under a heading whenever the group title changes.
 void WriteBuilderList(LineReader& catalogue, bool leaveOutPlates, ReportFile& list) {
     std::string_view line;
-    std::string groupTitle;  // the untrimmed line after the latest "[***]"; "" before the first
-    std::string lastTitle;   // the title of the latest heading written
+    // The title of a group is the untrimmed line after its "[***]", "" before the first. It is kept
+    // only while it differs from the title of the latest heading, so that a long one is held once.
+    std::string lastTitle, dueTitle;
+    bool headingDue = false;
     int counter = -1;
     while (NextCatalogueLine(catalogue, line)) {
-        // Only a line with a "$" can hold "$kust" or "$suribachi", and only a header is tested for
-        // "plate": the other lines, most of a big catalogue, need no lowered copy.
-        bool dollar = line.find('$') != std::string_view::npos;
-        std::string lower = dollar || IsBuildingHeader(line) ? LowerCopy(line) : std::string();
-        if (dollar && (Contains(lower, "$kust") || Contains(lower, "$suribachi"))) continue;
+        // Only a line with a "$" can hold "$kust" or "$suribachi": most lines of a big catalogue are
+        // passed over by the one search.
+        if (line.find('$') != std::string_view::npos &&
+            (FindLowered(line, "$kust") != std::string_view::npos ||
+             FindLowered(line, "$suribachi") != std::string_view::npos))
+            continue;
         if (line == "[***]") {
             // The title line is taken whole and not judged, even when it is a header itself.
-            groupTitle = NextPhysicalLine(catalogue, line) ? line : std::string_view();
+            std::string_view title = NextPhysicalLine(catalogue, line) ? line : std::string_view();
+            headingDue = title != lastTitle;
+            dueTitle = headingDue ? title : std::string_view();
             continue;
         }
         if (!IsBuildingHeader(line)) continue;
         int number = ++counter;
         // A plate header gives its number to the next header.
-        if (leaveOutPlates && Contains(lower, "plate")) {
+        if (leaveOutPlates && FindLowered(line, "plate") != std::string_view::npos) {
             --counter;
             continue;
         }
-        if (groupTitle != lastTitle) {
+        if (headingDue) {
             WriteReportLine(list, HeadingRuler);
             WriteReportLine(list, "[***]");
-            WriteReportLine(list, groupTitle);
+            WriteReportLine(list, dueTitle);
             WriteReportLine(list, HeadingRuler);
-            lastTitle = groupTitle;
+            lastTitle = std::exchange(dueTitle, {});
+            headingDue = false;
         }
-        WriteReportLine(list, NumberInParentheses(number).append(" ").append(ObjectNameOf(line)));
+        // In two parts, so that a long name is not copied to join them.
+        WriteReportText(list, NumberInParentheses(number).append(" "));
+        WriteReportLine(list, ObjectNameOf(line));
     }
 }
 

@@ -38,24 +38,34 @@ bool ShowNumbering(const std::string& catalogueFolder, std::string& readFailure)
     return !catalogue.ReadFailed();
 }
 
-// Writes the replacement a large block at a time; a write that failed stops the writing, not the
-// pass, so that the progress list still shows every line.
+// Writes the replacement a large block at a time, and a text of a block or more, such as a long
+// line, as it is, uncopied; a write that failed stops the writing, not the pass, so that the
+// progress list still shows every line.
 struct ReplacementWriter {
+    static constexpr std::size_t BlockSize = 1 << 16;
     Handle file = 0;
     std::string pending;
     bool failed = false;
     std::string failure;  // the reason of the write that failed
 
     void Write(std::string_view text) {
+        if (text.size() >= BlockSize) {
+            Flush();
+            WriteOut(text);
+            return;
+        }
         pending.append(text);
-        if (pending.size() >= (1 << 16)) Flush();
+        if (pending.size() >= BlockSize) Flush();
     }
     void Flush() {
-        if (!failed && !pending.empty() && !WriteBytes(file, pending.data(), pending.size())) {
+        WriteOut(pending);
+        pending.clear();
+    }
+    void WriteOut(std::string_view text) {
+        if (!failed && !text.empty() && !WriteBytes(file, text.data(), text.size())) {
             failed = true;
             failure = TakeFileFailure();
         }
-        pending.clear();
     }
 };
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Peak memory of verrant-cli on a catalogue larger than the limit: every command reads it a block
 # at a time and writes its findings as it finds them, so no command may hold the catalogue, its
-# findings or its progress lines. Ends with "N passed, M failed".
+# findings or its progress lines. A catalogue with one very long line may cost that line once more,
+# no more; mesh values of a thousand parts cost by the folders on disk, not by the parts written.
+# Ends with "N passed, M failed".
 set -u
 cd "$(dirname "$0")/../.."
 source tools/script-helpers.sh
@@ -25,22 +27,56 @@ cp "$objects/static.ini" "$work/catalogue"
 size_kb=$(($(stat -c %s "$work/catalogue") / 1024))
 [ "$size_kb" -gt $((limit_kb * 5 / 4)) ] || { echo "FAIL: the catalogue is too small to tell"; exit 1; }
 
+# Runs a command on a fresh copy of $work/catalogue within limit_kb and, when set, time_limit seconds.
+time_limit=""
 check() {
-    local name=$1 peak; shift
-    /usr/bin/time -f %M -o "$work/peak" "$cli" "$@" --catalogue "$objects" --report-dir "$work/reports" \
-        --progress >/dev/null 2>"$work/stderr"
-    peak=$(tail -n 1 "$work/peak")
-    if [ "$peak" -lt "$limit_kb" ]; then
-        passed=$((passed + 1)); echo "PASS: $name: $((peak / 1024)) MB"
-    else
-        failed=$((failed + 1)); echo "FAIL: $name: $((peak / 1024)) MB, limit $((limit_kb / 1024)) MB"
-    fi
+    local name=$1 peak seconds; shift
     cp "$work/catalogue" "$objects/static.ini"
+    /usr/bin/time -f "%M %e" -o "$work/peak" "$cli" "$@" --catalogue "$objects" --report-dir "$work/reports" \
+        >/dev/null 2>"$work/stderr"
+    read -r peak seconds < <(tail -n 1 "$work/peak")
+    if [ "$peak" -lt "$limit_kb" ] && { [ -z "$time_limit" ] || awk "BEGIN { exit !($seconds < $time_limit) }"; }; then
+        passed=$((passed + 1)); echo "PASS: $name: $((peak / 1024)) MB, $seconds s"
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $name: $((peak / 1024)) MB, $seconds s; limit $((limit_kb / 1024)) MB${time_limit:+, $time_limit s}"
+    fi
 }
 for command in doubled-objects irregular-entries empty-references renumber denumber fmb-list fmb-plus-list \
     wrong-sim-references doubled-used-sims check-all; do
-    check "$command" "$command"
+    check "$command" "$command" --progress
 done
-check "missing-objects --all-maps" missing-objects --all-maps
+check "missing-objects --all-maps" missing-objects --all-maps --progress
+
+# One line of 60 MB, irregular and holding "$", among ordinary entries: the line's own copy in the
+# reader is all it may cost, also at the end of a catalogue without a final line end.
+line_kb=$((60 * 1024))
+long_line() {
+    printf '[***]\r\nTitle Mods\r\n(0)\r\n[buildings.House$A]\r\nMesh 3do/a.sim\r\n'
+    head -c $((line_kb * 1024)) /dev/zero | tr '\0' '$'
+}
+{ long_line; printf '\r\n(1)\r\n[buildings.House$B]\r\nMeshLive 3do/b.sim\r\n'; } >"$work/catalogue"
+limit_kb=$((64 * 1024 + line_kb))
+for command in irregular-entries empty-references doubled-objects wrong-sim-references doubled-used-sims \
+    renumber denumber fmb-list fmb-plus-list check-all; do
+    check "$command, one 60 MB line" "$command"
+done
+check "missing-objects --all-maps, one 60 MB line" missing-objects --all-maps
+long_line >"$work/catalogue"
+for command in irregular-entries renumber denumber fmb-list; do
+    check "$command, one 60 MB line without a line end" "$command"
+done
+
+# 20 MB of Mesh values of a thousand parts each, every value on its own path from its second part;
+# the disk holds the first folders of one of them and a mesh at the top.
+mkdir -p "$work/mods/deep/3do/o0/p1/p2" && touch "$work/mods/deep/3do/top.sim"
+awk 'BEGIN { printf "[***]\r\nTitle Mods\r\n"
+             for (i = 0; i < 4200; i++) {
+                 printf "[buildings.House$Deep%d]\r\nMesh 3do/o%d", i, i
+                 for (p = 1; p < 1000; p++) printf "/p%d", p
+                 printf "/mono.sim\r\nMeshDead 3do/top.sim\r\n"
+             } }' >"$work/catalogue"
+limit_kb=$((64 * 1024)) time_limit=1
+check "wrong-sim-references, values of 1,000 parts" wrong-sim-references
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_reader.h"
+#include "catalogue/text.h"
 
 #include "test_support.h"
 
@@ -125,4 +126,33 @@ TEST_F(FileLinesTest, AFailedReadEndsTheLinesAndIsTold) {
     PosixSetFileFaults(faults);
     EXPECT_EQ(FileLines("line 1\nline 2\nline 3\n", 3), Strings({"line 1", "l"}));
     EXPECT_TRUE(reader.ReadFailed());
+}
+
+// A line of many blocks, at the start, in the middle or at the end, with each line end or none at
+// the end of the file, and a CR LF cut by the blocks right after it: read exactly, and the short
+// lines after it too, once the reader has given back the room the long line took.
+TEST_F(FileLinesTest, LongLinesAcrossBlocksWithAndWithoutAFinalLineEnd) {
+    const std::string longLine(5000, 'L');
+    std::string shortLines;
+    for (int line = 0; line < 200; ++line) shortLines += "s" + std::to_string(line) + "\r\n";
+    for (const std::string& ending : Strings{"", "\r\n", "\n", "\r", "\0"s}) {
+        for (const std::string& bytes : {longLine + ending, "a\r\n" + longLine + ending,
+                                         shortLines + longLine + "\r\n" + shortLines + longLine + ending,
+                                         "ab" + longLine + "\r\n" + shortLines + longLine.substr(7) + ending}) {
+            for (std::size_t blockSize : {3, 16, 64, 4999, 5002, 1 << 16}) {
+                SCOPED_TRACE(std::to_string(bytes.size()) + " bytes ending " + testing::PrintToString(ending) +
+                             " in blocks of " + std::to_string(blockSize));
+                EXPECT_EQ(FileLines(bytes, blockSize), Lines(bytes));
+            }
+        }
+    }
+}
+
+TEST(Text, FindLoweredMatchesAsALoweredCopyWould) {
+    const struct {
+        std::string text, part;
+    } cases[] = {{"[buildings.House$KUST]", "$kust"}, {"Plate", "plate"}, {"3D3DO/x", "3do"}, {"3d o", "3do"},
+                 {"", "3do"}, {"abc", ""}, {"\xC4PLATE", "plate"}, {"pla", "plate"}, {"x$Suribachi$y", "$suribachi"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FindLowered(c.text, c.part), LowerCopy(c.text).find(c.part)) << c.text << " / " << c.part;
 }

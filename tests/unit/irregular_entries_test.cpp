@@ -34,5 +34,5 @@ TEST(IrregularEntries, IrregularLinesCountBuilLinesAndSkipEmptyOnes) {
     EXPECT_EQ(judged(true),
               Strings({irregular[0], "0|/|// c", "1|[buildings.House$|[buildings.House$A]", "1|Title|Title A",
                        irregular[1], irregular[2], irregular[3], irregular[4], irregular[5]}));
-    EXPECT_EQ(IrregularEntryLine({7, "", "Colour red"}), "Irregular entry towards object 7: Colour red");
+    EXPECT_EQ(IrregularEntryLead({7, "", "Colour red"}), "Irregular entry towards object 7: ");
 }

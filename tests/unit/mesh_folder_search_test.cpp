@@ -236,3 +236,30 @@ TEST_F(MeshFolderSearchTest, BarMovesOverWindowsAsForOne) {
     EXPECT_EQ(barMoves(MeshWindowEntries), std::vector<int>{1}) << "6000 visits";
     EXPECT_EQ(barMoves(700), std::vector<int>{1});
 }
+
+// Values of many parts, only the first of them on disk, and values repeated byte for byte or in
+// other letter cases: the search gives the plain search's flags, and lists no folder that is not there.
+TEST_F(MeshFolderSearchTest, DeepAndRepeatedValuesMatchThePlainSearch) {
+    std::string deep = "3do", onDisk = "mods/Pack/3do";
+    for (int part = 0; part < 40; ++part) {
+        deep += "\\p" + std::to_string(part);
+        onDisk += "/P" + std::to_string(part);
+    }
+    Mesh(onDisk + "/deep.sim");
+    Mesh("mods/Other/3DO/p0/p1/x.sim");
+    std::vector<MeshIndexEntry> index;
+    for (int entry = 0; entry < 30; ++entry) {
+        std::string lost = deep.substr(0, 3 + entry * 4) + "\\gone" + std::to_string(entry);
+        for (int part = 0; part < 500; ++part) lost += "\\q" + std::to_string(part);
+        index.push_back(Entry("Title Mods", deep + "\\deep.sim", lost + "\\x.sim", "3do\\P0\\p1\\X.sim"));
+    }
+    index.push_back(Entry("Title Mods", "3do\\p0\\p1\\x.sim", deep + "\\DEEP.sim", deep + "\\none.sim"));
+    std::vector<MeshIndexEntry> plainIndex = index;
+    SearchModMeshFoldersPlainly(plainIndex, ModsRoot(), NewBar());
+    PosixResetFiles();
+    SearchModMeshFolders(index, ModsRoot(), NewBar());
+    EXPECT_EQ(Flags(index), Flags(plainIndex));
+    EXPECT_EQ(Flags({index[0], index.back()}), "101 110 ");
+    EXPECT_EQ(PosixCounters().listings, 1 + 4 + 41 + 3)
+        << "the mods folder, its four folders with . and .., each folder on disk that some path holds";
+}

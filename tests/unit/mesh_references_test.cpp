@@ -49,8 +49,9 @@ TEST(MeshReferences, MeshValueRunsFromTheFirst3doInAnyCase) {
                  {"MeshLive ../3DO/x/live.sim", true, "3DO\\x\\live.sim"}, {"Mesh3do", true, "3do"},
                  {"Mesh x3dOx/3do/y.sim", true, "3dOx\\3do\\y.sim"}, {"Mesh 3d o/x.sim", false, "kept"}};
     for (const auto& c : cases) {
-        std::string value = "kept";
-        EXPECT_EQ(CutMeshValue(c.line, value), c.cut) << c.line;
+        TextStore text;
+        std::string_view value = "kept";
+        EXPECT_EQ(CutMeshValue(c.line, text, value), c.cut) << c.line;
         EXPECT_EQ(value, c.value) << c.line;
     }
 }
