@@ -244,40 +244,16 @@ TEST_F(EventLoopTest, MissingObjectsWindowOpensWithoutAFolder) {
     EXPECT_EQ(HeadlessWaitsRunDry(), 0);
 }
 
-// The menu bar's titles, items and their ids; every item but Close and the credit runs the command
-// of its id in the table, and every command the table gives a menu id stands in the menu once.
+// Every menu item but Close and the credit runs the command of its id in the table, and every command
+// the table gives a menu id stands in the menu once. The menu's titles, items and ids are the e2e layout's.
 TEST_F(EventLoopTest, MenuBarHoldsEveryMenuCommandOfTheTable) {
-    Strings shown;
     std::vector<int> ids;
-    std::function<void(Handle, const std::string&)> walk = [&](Handle menu, const std::string& path) {
-        for (const HeadlessMenuItem& item : HeadlessMenuItems(menu)) {
-            if (item.subMenu) {
-                walk(item.subMenu, path + item.text + "/");
-            } else if (item.separator) {
-                shown.push_back(path + "-");
-            } else {
-                shown.push_back(path + item.text + " " + std::to_string(item.id));
-                ids.push_back(item.id);
-            }
-        }
+    std::function<void(Handle)> walk = [&](Handle menu) {
+        for (const HeadlessMenuItem& item : HeadlessMenuItems(menu))
+            item.subMenu ? walk(item.subMenu) : item.separator ? void() : ids.push_back(item.id);
     };
-    walk(HeadlessWindowOf(MainWindow)->menuBar, "");
-    auto item = [](const std::string& path, int id) { return path + " " + std::to_string(id); };
-    const std::string references = "Search/.. reference stuff/";
-    EXPECT_EQ(shown, Strings({item("File/Close", MenuClose),
-                              item("Search/.. missing objects", MenuMissingObjects),
-                              item("Search/.. doubled objects", MenuDoubledObjects),
-                              item("Search/.. irregular entrys", MenuIrregularEntries), "Search/-",
-                              item(references + ".. wrong sim references", MenuWrongSimReferences),
-                              item(references + ".. doubled used sims", MenuDoubledUsedSims),
-                              item(references + ".. empty references", MenuEmptyReferences),
-                              item("Numeration/Renumber static.ini", MenuRenumber),
-                              item("Numeration/Denumber static.ini", MenuDenumber),
-                              item("Create/.. objects list for FMB", MenuListForFmb),
-                              item("Create/.. objects list for FMB+", MenuListForFmbPlus),
-                              item("Path/Save path to static.ini/maps folder", MenuSavePath),
-                              item("Path/Clear path to static.ini/maps folder", MenuClearPath),
-                              item("?/Verrant V.1.3 - keeps your static.ini tidy", MenuCredit)}));
+    walk(HeadlessWindowOf(MainWindow)->menuBar);
+    EXPECT_EQ(ids.size(), 14u);
     for (int id : ids) EXPECT_TRUE(CommandWithId(id) || id == MenuClose || id == MenuCredit) << id;
     for (const Command& command : Commands)
         if (command.id != 0 && command.id != OpenCatalogueButtonId) {

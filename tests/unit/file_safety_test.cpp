@@ -61,41 +61,27 @@ TEST_F(FileSafetyTest, LiveRunKeepsTheCatalogueAndADeadOneLeavesNothingInTheWay)
     EXPECT_FALSE(Exists(Objects + "static.ini.tmp"));
 }
 
-TEST_F(FileSafetyTest, LinksAndPipesAtTheTemporaryFileOrAReportAreNeverWrittenNorWaitedFor) {
-    struct Case {
-        const char* command;
-        std::string at, message;
-    };
-    for (const Case& c :
-         {Case{"renumber", Objects + "static.ini.tmp", "static.ini failure: Can't write static.ini.tmp"},
-          Case{"fmb-list", "Desktop/Static_list_FMB.txt",
-               "Report failure: Can't write Static_list_FMB.txt"}}) {
-        for (bool isPipe : {false, true}) {
-            SCOPED_TRACE(c.at + (isPipe ? " pipe" : " link"));
-            Restart();
-            UseCatalogue(Catalogue);
-            Write("stranger.txt", "theirs");
-            isPipe ? (void)mkfifo(Host(c.at).c_str(), 0600)
-                   : fs::create_symlink(Host("stranger.txt"), Host(c.at));
-            EXPECT_EQ(Run(c.command), CommandResult::Failed);
-            EXPECT_EQ(Messages(), Strings{c.message});
-            EXPECT_EQ(Read("stranger.txt"), "theirs");
-            EXPECT_EQ(Read(Objects + "static.ini"), Catalogue);
-            EXPECT_EQ(Status(c.at).st_mode & S_IFMT, isPipe ? S_IFIFO : S_IFLNK);
-        }
-    }
-    // A hard link: a report is not written through it; static.ini.tmp as one is a dead run's
-    // leftover, whose name alone goes.
-    for (const Case& c : {Case{"fmb-list", "Desktop/Static_list_FMB.txt", "Report failure: Can't write Static_list_FMB.txt"},
-                          Case{"renumber", Objects + "static.ini.tmp", ""}}) {
-        SCOPED_TRACE(c.at + " hard link");
+// A link or a pipe at static.ini.tmp is never written nor waited for; a hard link there is a dead run's
+// leftover, whose name alone goes. What is at a report's name is whole_file_test's.
+TEST_F(FileSafetyTest, LinksAndPipesAtTheTemporaryFileAreNeverWrittenNorWaitedFor) {
+    const std::string at = Objects + "static.ini.tmp";
+    for (unsigned kind : {S_IFLNK, S_IFIFO, S_IFREG}) {
+        SCOPED_TRACE(kind);
         Restart();
         UseCatalogue(Catalogue);
         Write("stranger.txt", "theirs");
-        fs::create_hard_link(Host("stranger.txt"), Host(c.at));
-        EXPECT_EQ(Run(c.command), c.message.empty() ? CommandResult::Done : CommandResult::Failed);
-        EXPECT_EQ(Messages(), c.message.empty() ? Strings{"Renumber static.ini: Done"} : Strings{c.message});
+        kind == S_IFLNK   ? fs::create_symlink(Host("stranger.txt"), Host(at))
+        : kind == S_IFIFO ? (void)mkfifo(Host(at).c_str(), 0600)
+                          : fs::create_hard_link(Host("stranger.txt"), Host(at));
+        const bool leftover = kind == S_IFREG;
+        EXPECT_EQ(Run("renumber"), leftover ? CommandResult::Done : CommandResult::Failed);
+        EXPECT_EQ(Messages(), Strings{leftover ? "Renumber static.ini: Done"
+                                               : "static.ini failure: Can't write static.ini.tmp"});
         EXPECT_EQ(Read("stranger.txt"), "theirs");
+        EXPECT_EQ(Read(Objects + "static.ini"), leftover ? Renumbered : Catalogue);
+        if (!leftover) {
+            EXPECT_EQ(Status(at).st_mode & S_IFMT, kind);
+        }
     }
     for (const char* command : {"doubled-objects", "renumber"}) {  // a pipe as the catalogue itself
         fs::remove(Host(Objects + "static.ini"));
