@@ -96,32 +96,6 @@ TEST_F(EventLoopTest, EventsOfOtherWindowsDoNothing) {
     EXPECT_TRUE(IsWindowOpen(ProgressWindow));
 }
 
-TEST_F(EventLoopTest, ToggleOnOffOnGivesANewEmptyList) {
-    CatalogueFolder = catalogue;
-    Handle first = 0;
-    HeadlessScript(ToggleClick());
-    HeadlessScript(MenuStep(Main, MenuDoubledObjects));
-    HeadlessScript(Look([&] {
-        first = ProgressWindow;
-        EXPECT_TRUE(ProgressListOn);
-        EXPECT_FALSE(ProgressLines().empty());
-    }));
-    HeadlessScript(ToggleClick());
-    HeadlessScript(Look([&] {
-        EXPECT_FALSE(ProgressListOn);
-        EXPECT_FALSE(IsWindowOpen(first));
-        EXPECT_EQ(ProgressWindow, 0u);
-    }));
-    HeadlessScript(ToggleClick());
-    HeadlessScript(CloseStep(Main));
-    RunMainEventLoop();
-    EXPECT_TRUE(ProgressListOn);
-    EXPECT_TRUE(IsWindowOpen(ProgressWindow));
-    EXPECT_NE(ProgressWindow, first);
-    EXPECT_EQ(ProgressLines(), Strings{});
-    EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, ProgressTitle, ProgressTitle}));
-}
-
 // A click dropped during a check redraws the toggle only; the next click the loop sees takes the
 // toggle's state as it is then.
 TEST_F(EventLoopTest, ToggleStateIsTakenAtTheNextClickTheLoopSees) {

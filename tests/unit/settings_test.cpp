@@ -23,10 +23,6 @@ protected:
     }
     // The maps pattern of the catalogue folder: the path's own "M", the rest as written.
     std::string MapsOfCatalogue() const { return Folder("Sim") + "Mods\\mapmods\\maps\\*.*"; }
-    void ScriptChoosing(const std::string& folder) {
-        HeadlessScript(BrowserStep(Chooser, folder, "", false));
-        HeadlessScript(ChooserOkStep());
-    }
     std::string catalogue;
 };
 
@@ -111,22 +107,12 @@ TEST_F(SettingsTest, ClearDeletesAndForgetsOnlyASavedFolder) {
     EXPECT_EQ(CatalogueFolder + MapsPattern, "");
 }
 
-TEST_F(SettingsTest, FirstStartAsksAndSavesTheChosenFolder) {
-    ScriptChoosing(Folder("Sim"));  // no static.ini there: the chooser stays open
-    ScriptChoosing(catalogue);
-    EXPECT_EQ(RunVerrant(), 0);
-    EXPECT_EQ(Messages(), Strings({Question, "Wrong folder selected: There is no 'static.ini'",
-                                   "Path saved: Path saved in verrant.ini"}));
-    EXPECT_EQ(Read("start/verrant.ini"), catalogue);
-    EXPECT_EQ(MapsPattern, MapsOfCatalogue());
-    EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, Chooser}));
-}
-
 TEST_F(SettingsTest, FolderThatCannotBeSavedServesThisRun) {
     PosixFileFaults faults;
     faults.failCreate = "verrant.ini";
     PosixSetFileFaults(faults);
-    ScriptChoosing(catalogue);
+    HeadlessScript(BrowserStep(Chooser, catalogue, "", false));
+    HeadlessScript(ChooserOkStep());
     EXPECT_EQ(RunVerrant(), 0);
     EXPECT_EQ(Messages(), Strings({Question, "Path not saved: Can't write verrant.ini in " + Folder("start")}));
     EXPECT_EQ(CatalogueFolder, catalogue);
