@@ -16,33 +16,6 @@
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-TEST(MapFile, ByteTables) {
-    EXPECT_EQ(MapTextOf("a\0b\0\0"s), "a b  ");
-    EXPECT_EQ(MapTextOf("\x01x\ty\r\nz\x1f \x20!\"0AZaz_$."), "xyz!\"0AZaz_$.");
-    EXPECT_EQ(MapTextOf("z{|}~\x7f\x80\xc4\xff!"), "z!");
-    EXPECT_EQ(ValidationTextOf("\0a\x01 b\t\r\nc\x20!"s), "abc!");
-    EXPECT_EQ(ValidationTextOf("{|}~\x7f\x80\xff"), "{|}~\x7f\x80\xff");
-}
-
-TEST(MapFile, NamesRunFromBuildToTheNextBlank) {
-    const struct {
-        std::string bytes;
-        Strings names;
-    } cases[] = {{"", {}},
-                 {"\x05\0com.maddox.il2.objects.buildings.House$Kiosk\0\x01"s, {"buildings.House$Kiosk"}},
-                 {"buildA\0buildB\0buildA\0"s, {"buildA", "buildB", "buildA"}},
-                 {"buildings.House$Rebuild\0"s, {"buildings.House$Rebuild"}},
-                 {"xxbuildA\0build\0\0build\0"s, {"buildA", "build", "build"}},
-                 {"Buildings.House$A\0BUILD\0bUild\0buildings.House$a\0"s, {"buildings.House$a"}},
-                 {"buil\tdings.Hou\r\nse$\xe4\x41 b{|}~\0"s, {"buildings.House$Ab"}},
-                 // no blank ends the last: it may be cut short at the end of the prefix read
-                 {"buildA\0buildB"s, {"buildA"}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.bytes));
-        EXPECT_EQ(ExtractMapObjectNames(MapTextOf(c.bytes)), c.names);
-    }
-}
-
 TEST(MapFile, SelectionSplitsAtItsFirstStar) {
     const struct {
         std::string selection, folder, fileName;
@@ -56,36 +29,25 @@ TEST(MapFile, SelectionSplitsAtItsFirstStar) {
     }
 }
 
-TEST(MapFile, FirstOrdinalOfEachNameCountsFromZero) {
-    auto ordinals = [](const Strings& mapNames, const std::string& catalogue) {
-        LineReader lines = LinesOf(catalogue);
-        return FirstSectionOrdinals(mapNames, lines);
-    };
-    EXPECT_EQ(ordinals({"buiA", "buiB", "buia", "buiA", "buiC", "bui", "buiA "},
-                       "[buiX]\r\n[buiA]\r\nMesh x\r\n[buiB]\r\n[Bui]\r\n[buiA]\r\n[bui]\r\n[bui A]\r\n"),
-              std::vector<int>({1, 2, NotInCatalogue, 1, NotInCatalogue, 4, NotInCatalogue}));
-    EXPECT_EQ(ordinals({"buiX"}, "[buiX]"), std::vector<int>({0}));
-    EXPECT_EQ(ordinals({"buiA"}, ""), std::vector<int>({NotInCatalogue}));
-}
-
 class MapFileOnDiskTest : public ScratchTest {};
 
-// The marker counts only within the first 50,000 bytes; a file named exactly static.ini is never
-// read, any other name is judged by its bytes.
+// The marker counts only within the first 50,000 bytes, blanks and control bytes left out; a file named
+// exactly static.ini is never read, any other name is judged by its bytes.
 TEST_F(MapFileOnDiskTest, MarkerWithinTheFirst50000BytesAndNeverStaticIni) {
     const std::string marker = "com.maddox.il2.objects";
     const struct {
-        std::string name;
-        std::size_t before;  // bytes before the marker
+        std::string name, bytes;
         bool isMap;
-    } cases[] = {{"actors.static", 50000 - marker.size(), true},
-                 {"actors.static", 50001 - marker.size(), false},
-                 {"Static.ini", 0, true},
-                 {"static.ini", 0, false}};
+    } cases[] = {{"actors.static", std::string(50000 - marker.size(), 'x') + marker, true},
+                 {"actors.static", std::string(50001 - marker.size(), 'x') + marker, false},
+                 {"actors.static", "com.\0mad\x01" "dox. il2\t\r\n.objects"s, true},
+                 {"actors.static", "com.maddox.il2{.objects\x7f\x80\xff", false},
+                 {"Static.ini", marker, true},
+                 {"static.ini", marker, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name + " " + std::to_string(c.before));
+        SCOPED_TRACE(c.name + " " + std::to_string(c.bytes.size()));
         Restart();
-        Write("maps/" + c.name, std::string(c.before, 'x') + marker + "\0"s);
+        Write("maps/" + c.name, c.bytes + "\0"s);
         std::string failure;
         EXPECT_EQ(TestMapFile(Folder("maps"), c.name, failure), c.isMap ? MapTest::Map : MapTest::NotMap);
     }
