@@ -30,22 +30,6 @@ Strings DoubledLines(const Strings& names, NameWindow window, int& passes) {
     return lines;
 }
 
-TEST(DoubledObjects, DoubledNamesPairEachOccurrenceWithItsNextRepeat) {
-    const struct {
-        Strings names, lines;
-    } cases[] = {
-        {{"buiA", "buiB", "buiA", "buiC", "buiB", "buiA"},
-         {"Double object (0) => (2): buiA", "Double object (1) => (4): buiB", "Double object (2) => (5): buiA"}},
-        {{"buix", "buiy", "buiQ", "buiz", "buiw", "buiQ", "buiv", "buiu", "buit", "buiQ"},
-         {"Double object (2) => (5): buiQ", "Double object (5) => (9): buiQ"}},
-        {{"buia", "buiA", "buia "}, {}}, {{"bui", "bui"}, {"Double object (0) => (1): bui"}}, {{}, {}}};
-    for (const auto& c : cases) {
-        int passes = 0;
-        EXPECT_EQ(DoubledLines(c.names, NameWindow(), passes), c.lines);
-        EXPECT_EQ(passes, 1) << "a catalogue whose names fit in the window is read once";
-    }
-}
-
 // However small the window, the pairs are those of the plain walk over all pairs.
 TEST(DoubledObjects, DoubledNamesInSmallWindowsPairAsTheWholeWalkDoes) {
     std::mt19937 random(11);
@@ -64,8 +48,10 @@ TEST(DoubledObjects, DoubledNamesInSmallWindowsPairAsTheWholeWalkDoes) {
         window.nameBytes = random() % 2 ? 1 + random() % 20 : window.nameBytes;
         int passes = 0;
         EXPECT_EQ(DoubledLines(names, window, passes), expected) << "round " << round;
-        if (names.size() > window.names) {
-            EXPECT_GT(passes, 1);
+        // A catalogue whose names fit in the window is read once.
+        const bool fit = names.size() <= window.names && window.nameBytes == NameWindow().nameBytes;
+        if (fit || names.size() > window.names) {
+            EXPECT_EQ(passes > 1, !fit) << "round " << round;
         }
     }
 }

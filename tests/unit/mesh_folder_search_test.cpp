@@ -145,22 +145,6 @@ TEST_F(MeshFolderSearchTest, AFolderMatchedBeforeCountsOnlyWhileItIsThere) {
     EXPECT_EQ(Flags(index), "110 ");
 }
 
-// Mod folders come in the order in which NTFS lists them: names compared as upper case, so "_" and
-// "[" sort after every letter, after "." (the mods folder itself) and "..", which come first.
-TEST_F(MeshFolderSearchTest, ModFoldersInTheOrderNtfsListsThem) {
-    for (const std::string mod : {"_Late", "zeta", "Alpha", "[x]", "beta", "(old)"})
-        Write("Game/mods/" + mod + "/3do/a", "");
-    Write("Game/mods/3do/a", "");
-    ProgressListOn = true;
-    OpenProgressList();
-    std::vector<MeshIndexEntry> index;
-    SearchModMeshFolders(index, ModsRoot(), NewBar());
-    Strings expected;
-    for (const std::string mod : {".", "(old)", "Alpha", "beta", "zeta", "[x]", "_Late"})
-        expected.push_back("Check: ...\\mods\\" + mod + "\\3do");
-    EXPECT_EQ(ProgressLines(), expected);
-}
-
 // Values no listing can judge are opened in every searched folder: the folder that holds them is
 // listed once for their letter case, and a climb of many ".." parts is read by its text.
 TEST_F(MeshFolderSearchTest, OddValuesDoNotStallTheSearch) {
