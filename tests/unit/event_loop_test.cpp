@@ -80,18 +80,23 @@ TEST_F(EventLoopTest, CloseRequestFromAnyWindowEndsTheLoop) {
     }
 }
 
-TEST_F(EventLoopTest, EventsOfOtherWindowsDoNothing) {
+// Events of other windows, the credit item and ids no item has do nothing.
+TEST_F(EventLoopTest, EventsOfOtherWindowsCreditAndUnusedIdsDoNothing) {
+    Write("start/verrant.ini", catalogue);
     HeadlessScript(ToggleClick());
     HeadlessScript(MenuStep(ProgressTitle, MenuClearPath));
     HeadlessScript(MenuStep(ProgressTitle, MenuDoubledObjects));
     HeadlessScript(MenuStep(ProgressTitle, MenuClose));
     HeadlessScript(ControlStep(ProgressTitle, OpenCatalogueButtonId));
     HeadlessScript(ControlStep(ProgressTitle, ProgressToggleId));
+    for (int id : {int(MenuCredit), 10, 0, 16}) HeadlessScript(MenuStep(Main, id));
     HeadlessScript(OtherStep(Main));
     RunMainEventLoop();
     EXPECT_EQ(HeadlessWaitsRunDry(), 1);
     EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, ProgressTitle}));
     EXPECT_EQ(Messages(), Strings{});
+    EXPECT_TRUE(HeadlessProcesses().empty());
+    EXPECT_TRUE(Exists("start/verrant.ini"));
     EXPECT_TRUE(ProgressListOn);
     EXPECT_TRUE(IsWindowOpen(ProgressWindow));
 }
@@ -194,18 +199,6 @@ TEST_F(EventLoopTest, CommandsThatNeedTheFolderAskForIt) {
             EXPECT_EQ(HeadlessProcesses()[0].workingFolder, catalogue);
         }
     }
-}
-
-TEST_F(EventLoopTest, CreditItemAndUnusedIdsDoNothing) {
-    Write("start/verrant.ini", catalogue);
-    for (int id : {int(MenuCredit), 10, 0, 16}) HeadlessScript(MenuStep(Main, id));
-    HeadlessScript(OtherStep(Main));
-    RunMainEventLoop();
-    EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main}));
-    EXPECT_EQ(Messages(), Strings{});
-    EXPECT_TRUE(HeadlessProcesses().empty());
-    EXPECT_TRUE(Exists("start/verrant.ini"));
-    EXPECT_EQ(HeadlessWaitsRunDry(), 1);
 }
 
 TEST_F(EventLoopTest, MissingObjectsWindowOpensWithoutAFolder) {

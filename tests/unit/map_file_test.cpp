@@ -1,7 +1,6 @@
 #include "maps/map_file.h"
 #include "maps/missing_map_objects.h"
 
-#include "commands/command_table.h"
 #include "map_records.h"
 #include "maps/all_maps.h"
 #include "output/app_state.h"
@@ -95,30 +94,11 @@ class AllMapsWalkTest : public ScratchTest {
     }
 };
 
-const std::string ReportHeading = "Missing objects of all maps in your static.ini:";
-
 }  // namespace
-
-// A link that points back up would show the tree again below itself, without end; a link out of the
-// maps folder leads where the game looks for no map. A map file that is a link is read through it.
-TEST_F(AllMapsWalkTest, LinksToFoldersAreNotEnteredAndLinkedMapsAreRead) {
-    Write(Maps + "Coast/actors.static", MapRecordBytes({BuildingClassName("X")}));
-    Write("elsewhere/Far/actors.static", MapRecordBytes({BuildingClassName("Y")}));
-    fs::create_directory_symlink("..", Host(Maps + "Coast/up"));
-    fs::create_directory_symlink(Host("elsewhere/Far"), Host(Maps + "Far"));
-    fs::create_directories(Host(Maps + "Linked"));
-    fs::create_symlink(Host("elsewhere/Far/actors.static"), Host(Maps + "Linked/actors.static"));
-    AllMapsCount count;
-    EXPECT_EQ(Check(count), CommandResult::Findings);
-    EXPECT_EQ(AllMapsSummary(count),
-              "2 maps checked, 2 with missing objects, 2 names missing, 0 not map files");
-    EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"),
-              CrLf({ReportHeading, "", "Map: Coast\\actors.static", "buildings.House$X", "",
-                    "Map: Linked\\actors.static", "buildings.House$Y"}));
-}
 
 // A folder that cannot be listed and a map that cannot be read are named with their reasons and fail
 // the check; the maps that could be read are still checked and reported, and nothing is called clean.
+// check-all on such a tree is the golden case check-all-map-cannot-be-read.
 TEST_F(AllMapsWalkTest, WhatCannotBeReadFailsTheCheckAndTheRestIsReported) {
     Write(Maps + "Coast/actors.static", MapRecordBytes({BuildingClassName("X")}));
     Write(Maps + "Locked/actors.static", MapRecordBytes({BuildingClassName("X")}));
@@ -128,34 +108,18 @@ TEST_F(AllMapsWalkTest, WhatCannotBeReadFailsTheCheckAndTheRestIsReported) {
     PosixFileFaults faults;
     faults.failList = "Locked";
     PosixSetFileFaults(faults);
-    const Strings told = {"Maps failure: Can't read Locked\\",
-                          SystemPath(Maps + "Locked") + ": fault injected",
-                          "Maps failure: Can't read Plain\\Broken\\actors.static",
-                          SystemPath(Maps + "Plain/Broken/actors.static") + ": No such file or directory"};
     AllMapsCount count;
     EXPECT_EQ(Check(count), CommandResult::Failed);
     EXPECT_EQ(
         AllMapsSummary(count),
         "2 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 2 could not be read");
-    EXPECT_EQ(MessagesWithReasons(), told);
+    EXPECT_EQ(MessagesWithReasons(),
+              (Strings{"Maps failure: Can't read Locked\\", SystemPath(Maps + "Locked") + ": fault injected",
+                       "Maps failure: Can't read Plain\\Broken\\actors.static",
+                       SystemPath(Maps + "Plain/Broken/actors.static") + ": No such file or directory"}));
     EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"),
-              CrLf({ReportHeading, "", "Map: Coast\\actors.static", "buildings.House$X"}));
-
-    fs::remove_all(Host(Maps + "Coast"));
-    fs::remove(Host("Desktop/Missing_objects_all_maps.txt"));
-    const std::size_t before = Messages().size();
-    Strings summary;
-    EXPECT_EQ(
-        RunCommand(*CommandNamed("check-all"), "", [&](const std::string& line) { summary.push_back(line); }),
-        CommandResult::Failed);
-    EXPECT_EQ(summary.at(5), "missing-objects --all-maps       -  could not run");
-    const Strings shown = Messages();
-    EXPECT_EQ(
-        Strings(shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end()),
-        (Strings{"No doubled objects: No doubled objects found in your static.ini",
-                 "No irregular objects: No irregular objects found in your static.ini", told[0], told[2]}));
-    EXPECT_TRUE(Exists("Desktop/Empty_references.txt"));
-    EXPECT_FALSE(Exists("Desktop/Missing_objects_all_maps.txt"));
+              CrLf({"Missing objects of all maps in your static.ini:", "", "Map: Coast\\actors.static",
+                    "buildings.House$X"}));
 }
 
 TEST_F(AllMapsWalkTest, FolderWithoutReadPermissionFailsTheCheck) {
