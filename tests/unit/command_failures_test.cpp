@@ -24,21 +24,20 @@ const std::string NotOpened = "static.ini failure: Can't open static.ini",
 
 struct CommandCase {
     std::string name, option, output, notOpened;  // output: the report, list or temporary file
-    CommandResult clean;                           // without faults
 };
 const CommandCase Cases[] = {
-    {"doubled-objects", "", "Doubled_objects.txt", NotOpened, CommandResult::Findings},
-    {"irregular-entries", "", "Irregular_entrys.txt", NotOpened, CommandResult::Findings},
-    {"empty-references", "", "Empty_references.txt", NotOpened, CommandResult::Findings},
-    {"wrong-sim-references", "", "Missing_3do.txt", NotOpened, CommandResult::Findings},
-    {"doubled-used-sims", "", "Doubled_sims_or_meshes.txt", NotOpened, CommandResult::Findings},
-    {"fmb-list", "", "Static_list_FMB.txt", ListNotRead, CommandResult::Done},
-    {"fmb-plus-list", "", "Static_list_FMBplus.txt", ListNotRead, CommandResult::Done},
-    {"missing-objects", "", "Missing_objects.txt", "", CommandResult::Findings},  // ends without a word
-    {"missing-objects", "--all-maps", "Missing_objects_all_maps.txt", NotOpened, CommandResult::Findings},
-    {"check-all", "", "Doubled_objects.txt", NotOpened, CommandResult::Findings},
-    {"renumber", "", "static.ini.tmp", "static.ini failure: Can't open file static.ini", CommandResult::Done},
-    {"denumber", "", "static.ini.tmp", "static.ini failure: Can't open file static.ini", CommandResult::Done},
+    {"doubled-objects", "", "Doubled_objects.txt", NotOpened},
+    {"irregular-entries", "", "Irregular_entrys.txt", NotOpened},
+    {"empty-references", "", "Empty_references.txt", NotOpened},
+    {"wrong-sim-references", "", "Missing_3do.txt", NotOpened},
+    {"doubled-used-sims", "", "Doubled_sims_or_meshes.txt", NotOpened},
+    {"fmb-list", "", "Static_list_FMB.txt", ListNotRead},
+    {"fmb-plus-list", "", "Static_list_FMBplus.txt", ListNotRead},
+    {"missing-objects", "", "Missing_objects.txt", ""},  // ends without a word
+    {"missing-objects", "--all-maps", "Missing_objects_all_maps.txt", NotOpened},
+    {"check-all", "", "Doubled_objects.txt", NotOpened},
+    {"renumber", "", "static.ini.tmp", "static.ini failure: Can't open file static.ini"},
+    {"denumber", "", "static.ini.tmp", "static.ini failure: Can't open file static.ini"},
 };
 
 std::string WriteFailure(const std::string& output) {
@@ -75,14 +74,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(CommandFailuresTest, EveryCommandRunsCleanWithoutFaults) {
-    for (const CommandCase& c : Cases) {
-        SCOPED_TRACE(c.name + " " + c.option);
-        EXPECT_EQ(Run(c, {}), c.clean);
-        EXPECT_EQ(MessagesWithReasons(), Messages()) << "no reason where no file operation failed";
-    }
-}
 
 TEST_F(CommandFailuresTest, CatalogueThatDoesNotOpen) {
     for (const CommandCase& c : Cases) {

@@ -33,12 +33,10 @@ TEST_F(ScratchTest, ViewerStartsNotepadOrFallsBackToTheShell) {
         EXPECT_EQ(Messages(), c.messages);
         if (c.messages.empty()) {
             ASSERT_EQ(HeadlessProcesses().size(), 1u);
-            const StartedProcess& started = HeadlessProcesses()[0];
-            EXPECT_EQ(started.commandLine, c.expected.commandLine);
-            EXPECT_EQ(started.workingFolder, c.expected.workingFolder);
-            EXPECT_EQ(started.throughShell, c.expected.throughShell);
-            EXPECT_EQ(started.file, c.expected.file);
-            EXPECT_EQ(started.parameters, c.expected.parameters);
+            auto described = [](const StartedProcess& p) {
+                return Joined({p.commandLine, p.workingFolder, p.throughShell ? "shell" : "", p.file, p.parameters});
+            };
+            EXPECT_EQ(described(HeadlessProcesses()[0]), described(c.expected));
         }
     }
 }
