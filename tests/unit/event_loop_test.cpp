@@ -7,7 +7,6 @@
 #include "test_support.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 
 namespace {
@@ -44,15 +43,6 @@ class EventLoopTest : public ScratchTest {
         OpenMainWindow();
         catalogue = Folder("Sim/mods/STD/com/maddox/il2/objects");
         Write("Sim/mods/STD/com/maddox/il2/objects/static.ini", TwoAs);
-    }
-    void Restart() {
-        std::filesystem::remove(Host("start/verrant.ini"));
-        HeadlessReset();
-        PosixResetFiles();
-        ClearAppState();
-        StartFolder = Folder("start");
-        HeadlessSetDesktopFolder(Folder("Desktop"));
-        OpenMainWindow();
     }
     std::string catalogue;
 };

@@ -44,8 +44,7 @@ TEST_F(MissingObjectsWindowTest, OkWithoutAFilePickedSaysNoFileSelected) {
         {BrowserStep(Title, Fields(), "actors.static", true), BrowserStep(Title, Fields(), "", false)},
     };
     for (const std::vector<HeadlessStep>& script : scripts) {
-        HeadlessReset();
-        PosixResetFiles();
+        Restart();
         for (const HeadlessStep& step : script) HeadlessScript(step);
         HeadlessScript(ControlStep(Title, OkId));
         HeadlessScript(Look());
