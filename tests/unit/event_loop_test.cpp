@@ -49,25 +49,14 @@ class EventLoopTest : public ScratchTest {
 
 }  // namespace
 
-TEST_F(EventLoopTest, CloseRequestFromAnyWindowEndsTheLoop) {
-    struct Case {
-        std::string name;
-        std::vector<HeadlessStep> steps;
-    };
-    const std::vector<Case> cases = {
-        {"close box", {CloseStep(Main)}},
-        {"Close item", {MenuStep(Main, MenuClose)}},
-        {"progress list window", {ToggleClick(), CloseStep(ProgressTitle)}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Restart();
-        for (const HeadlessStep& step : c.steps) HeadlessScript(step);
-        HeadlessScript(MenuStep(Main, MenuClearPath));
-        RunMainEventLoop();
-        EXPECT_EQ(HeadlessWaitsRunDry(), 0);
-        EXPECT_EQ(Messages(), Strings{});
-    }
+// Closing the progress list ends the program too; the close box and Close are the e2e scenarios'.
+TEST_F(EventLoopTest, CloseRequestFromTheProgressListEndsTheLoop) {
+    HeadlessScript(ToggleClick());
+    HeadlessScript(CloseStep(ProgressTitle));
+    HeadlessScript(MenuStep(Main, MenuClearPath));
+    RunMainEventLoop();
+    EXPECT_EQ(HeadlessWaitsRunDry(), 0);
+    EXPECT_EQ(Messages(), Strings{});
 }
 
 // Events of other windows, the credit item and ids no item has do nothing.
