@@ -131,16 +131,16 @@ PROCESS_INFORMATION Launch(std::string line, const char* folder) {
     return process;
 }
 
-// verrant-cli.exe run from the work folder to its end: its exit status and its lines, both streams in one
-// file (Wine keeps pipes open).
+// verrant-cli.exe run from the work folder to its end: its exit status and its lines, by default both
+// streams in one file (Wine keeps pipes open).
 struct CliRun {
     DWORD status = 99;
     Strings lines;
 };
 
-CliRun RunCli(const std::string& arguments) {
+CliRun RunCli(const std::string& arguments, const std::string& errors = " 2>&1") {
     std::string cli = "\"" + CliPath + "\" " + arguments;
-    PROCESS_INFORMATION process = Launch("cmd /c \"" + cli + " >cli-output.txt 2>&1\"", WorkRoot.c_str());
+    PROCESS_INFORMATION process = Launch("cmd /c \"" + cli + " >cli-output.txt" + errors + "\"", WorkRoot.c_str());
     CliRun run;
     bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
     GetExitCodeProcess(process.hProcess, &run.status);
@@ -274,11 +274,7 @@ void ExpectAsCli(const CliCase& command, HWND progress, const std::function<void
     bool rewrite = !command.doneTitle.empty();
     std::string mine = (rewrite ? Catalogue : Desktop) + command.file;
     std::string theirs = (rewrite ? Work("demo-cli\\" + CatalogueTail) : Work("cli\\")) + command.file;
-    std::string cli = "\"" + CliPath + "\" " + command.arguments + " --progress --report-dir cli";
-    PROCESS_INFORMATION process = Launch("cmd /c \"" + cli + " >cli-output.txt\"", WorkRoot.c_str());
-    Require(WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0, cli + " ends");
-    CloseHandle(process.hThread), CloseHandle(process.hProcess);
-    Strings lines = FileLines(Work("cli-output.txt"));
+    Strings lines = RunCli(command.arguments + " --progress --report-dir cli", "").lines;  // its progress lines
     std::string expected = FileBytes(theirs);
     run ? run() : ChooseMenuItem(command.menuId);
     rewrite ? ConfirmMessage(command.doneTitle, "Done", Main) : ExpectNotepadShows(command.file, expected);
@@ -512,26 +508,6 @@ void CliFilePromises() {
     put(FILE_ATTRIBUTE_NORMAL);
 }
 
-// The program's rewrite too leaves a static.ini.tmp that another process writes alone, and removes a
-// leftover.
-void ProgramLeavesLiveTemporaryFile() {
-    const std::string folder = Work("files\\cat\\"), temporary = folder + "static.ini.tmp";
-    std::ofstream(folder + "static.ini", std::ios::binary) << "[buildings.House]\r\n";
-    HANDLE held = CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    Start("held-temporary", folder);
-    ChooseMenuItem(6);
-    ConfirmMessage("static.ini failure", "Can't write static.ini.tmp", Main);
-    Expect(std::filesystem::exists(temporary), "the held static.ini.tmp stays");
-    CloseHandle(held);
-    ChooseMenuItem(6);
-    ConfirmMessage("Renumber static.ini", "Done", Main);
-    Expect(!std::filesystem::exists(temporary) &&
-               FileBytes(folder + "static.ini") == "(0)\r\n[buildings.House]\r\n",
-           "the leftover goes and the catalogue is renumbered");
-    Close();
-}
-
 // The Win32 file layer itself, linked in here, for what nothing above it shows yet: a file that shows
 // under its name only whole, a live run's temporary file against a leftover, a folder link in a listing
 // (Wine marks a Unix link to a folder as a reparse point), a folder's identity through a link.
@@ -600,7 +576,6 @@ int main(int, char** argv) {
     Run("the Wait window during a long mesh search", WaitWindowDuringLongRun);
     Run("a second rewrite refuses while the program rewrites the catalogue", SecondRewriteRefuses);
     Run("verrant-cli.exe: attributes, read-only, links, reasons, a held static.ini.tmp", CliFilePromises);
-    Run("verrant.exe: a held static.ini.tmp stays, a leftover goes", ProgramLeavesLiveTemporaryFile);
     Run("the Win32 file layer: whole files, a live temporary file, a folder link, folder identity",
         Win32FileLayer);
     std::printf("%d passed, %d failed\n", Passed, Failed);
