@@ -78,12 +78,10 @@ for pair in "irregular-entries Irregular_entrys.txt" "fmb-list Static_list_FMB.t
         wait "$pid" 2>/dev/null
         check "by SIG$1 at $2/$3 of the bytes"
     done
-    for stop in "TERM 50"; do  # a signal after this percentage of a run's time
-        set -- $stop
-        { timeout -s "$1" "$(awk -v ms="$span" -v p="$2" 'BEGIN { printf "%.3f", ms * p / 100000 }')" \
-            "$cli" "$command" --catalogue "$work/catalogue" --report-dir "$work/out"; } >/dev/null 2>&1
-        check "by SIG$1 at $2% of a run's time"
-    done
+    # SIGTERM after half of a whole run's time, as a timeout sends it
+    { timeout -s TERM "$(awk -v ms="$span" 'BEGIN { printf "%.3f", ms / 2000 }')" \
+        "$cli" "$command" --catalogue "$work/catalogue" --report-dir "$work/out"; } >/dev/null 2>&1
+    check "by SIGTERM at 50% of a run's time"
 done
 echo "$((stops - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

@@ -18,12 +18,8 @@ TextStore EntryText;  // what the entries of every test view
 
 MeshIndexEntry Entry(std::string_view title, std::string_view mesh, std::string_view live = "",
                      std::string_view dead = "") {
-    MeshIndexEntry entry;
-    entry.title = EntryText.Keep(title);
-    entry.mesh = EntryText.Keep(mesh);
-    entry.meshLive = EntryText.Keep(live);
-    entry.meshDead = EntryText.Keep(dead);
-    return entry;
+    return {EntryText.Keep(title), {}, 0, EntryText.Keep(mesh), EntryText.Keep(live), EntryText.Keep(dead),
+            false, false, false};
 }
 
 std::string Flags(const std::vector<MeshIndexEntry>& index) {

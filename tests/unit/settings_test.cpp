@@ -76,8 +76,7 @@ TEST_F(SettingsTest, SavingWritesTheFolderWithoutLineEndOrSaysItCannot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        HeadlessReset();
-        PosixResetFiles();
+        Restart();
         Write("start/verrant.ini", "old\r\nmore");
         PosixSetFileFaults(c.faults);
         MakeFolderCurrent(catalogue);
