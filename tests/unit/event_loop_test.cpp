@@ -49,14 +49,51 @@ class EventLoopTest : public ScratchTest {
 
 }  // namespace
 
-// Closing the progress list ends the program too; the close box and Close are the e2e scenarios'.
-TEST_F(EventLoopTest, CloseRequestFromTheProgressListEndsTheLoop) {
+TEST_F(EventLoopTest, CloseRequestFromAnyWindowEndsTheLoop) {
+    struct Case {
+        std::string name;
+        std::vector<HeadlessStep> steps;
+    };
+    const std::vector<Case> cases = {
+        {"close box", {CloseStep(Main)}},
+        {"Close item", {MenuStep(Main, MenuClose)}},
+        {"progress list window", {ToggleClick(), CloseStep(ProgressTitle)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        for (const HeadlessStep& step : c.steps) HeadlessScript(step);
+        HeadlessScript(MenuStep(Main, MenuClearPath));
+        RunMainEventLoop();
+        EXPECT_EQ(HeadlessWaitsRunDry(), 0);
+        EXPECT_EQ(Messages(), Strings{});
+    }
+}
+
+TEST_F(EventLoopTest, ToggleOnOffOnGivesANewEmptyList) {
+    CatalogueFolder = catalogue;
+    Handle first = 0;
     HeadlessScript(ToggleClick());
-    HeadlessScript(CloseStep(ProgressTitle));
-    HeadlessScript(MenuStep(Main, MenuClearPath));
+    HeadlessScript(MenuStep(Main, MenuDoubledObjects));
+    HeadlessScript(Look([&] {
+        first = ProgressWindow;
+        EXPECT_TRUE(ProgressListOn);
+        EXPECT_FALSE(ProgressLines().empty());
+    }));
+    HeadlessScript(ToggleClick());
+    HeadlessScript(Look([&] {
+        EXPECT_FALSE(ProgressListOn);
+        EXPECT_FALSE(IsWindowOpen(first));
+        EXPECT_EQ(ProgressWindow, 0u);
+    }));
+    HeadlessScript(ToggleClick());
+    HeadlessScript(CloseStep(Main));
     RunMainEventLoop();
-    EXPECT_EQ(HeadlessWaitsRunDry(), 0);
-    EXPECT_EQ(Messages(), Strings{});
+    EXPECT_TRUE(ProgressListOn);
+    EXPECT_TRUE(IsWindowOpen(ProgressWindow));
+    EXPECT_NE(ProgressWindow, first);
+    EXPECT_EQ(ProgressLines(), Strings{});
+    EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, ProgressTitle, ProgressTitle}));
 }
 
 // Events of other windows, the credit item and ids no item has do nothing.
@@ -190,16 +227,40 @@ TEST_F(EventLoopTest, MissingObjectsWindowOpensWithoutAFolder) {
     EXPECT_EQ(HeadlessWaitsRunDry(), 0);
 }
 
-// Every menu item but Close and the credit runs the command of its id in the table, and every command
-// the table gives a menu id stands in the menu once. The menu's titles, items and ids are the e2e layout's.
+// The menu bar's titles, items and their ids; every item but Close and the credit runs the command
+// of its id in the table, and every command the table gives a menu id stands in the menu once.
 TEST_F(EventLoopTest, MenuBarHoldsEveryMenuCommandOfTheTable) {
+    Strings shown;
     std::vector<int> ids;
-    std::function<void(Handle)> walk = [&](Handle menu) {
-        for (const HeadlessMenuItem& item : HeadlessMenuItems(menu))
-            item.subMenu ? walk(item.subMenu) : item.separator ? void() : ids.push_back(item.id);
+    std::function<void(Handle, const std::string&)> walk = [&](Handle menu, const std::string& path) {
+        for (const HeadlessMenuItem& item : HeadlessMenuItems(menu)) {
+            if (item.subMenu) {
+                walk(item.subMenu, path + item.text + "/");
+            } else if (item.separator) {
+                shown.push_back(path + "-");
+            } else {
+                shown.push_back(path + item.text + " " + std::to_string(item.id));
+                ids.push_back(item.id);
+            }
+        }
     };
-    walk(HeadlessWindowOf(MainWindow)->menuBar);
-    EXPECT_EQ(ids.size(), 14u);
+    walk(HeadlessWindowOf(MainWindow)->menuBar, "");
+    auto item = [](const std::string& path, int id) { return path + " " + std::to_string(id); };
+    const std::string references = "Search/.. reference stuff/";
+    EXPECT_EQ(shown, Strings({item("File/Close", MenuClose),
+                              item("Search/.. missing objects", MenuMissingObjects),
+                              item("Search/.. doubled objects", MenuDoubledObjects),
+                              item("Search/.. irregular entrys", MenuIrregularEntries), "Search/-",
+                              item(references + ".. wrong sim references", MenuWrongSimReferences),
+                              item(references + ".. doubled used sims", MenuDoubledUsedSims),
+                              item(references + ".. empty references", MenuEmptyReferences),
+                              item("Numeration/Renumber static.ini", MenuRenumber),
+                              item("Numeration/Denumber static.ini", MenuDenumber),
+                              item("Create/.. objects list for FMB", MenuListForFmb),
+                              item("Create/.. objects list for FMB+", MenuListForFmbPlus),
+                              item("Path/Save path to static.ini/maps folder", MenuSavePath),
+                              item("Path/Clear path to static.ini/maps folder", MenuClearPath),
+                              item("?/Verrant V.1.3 - keeps your static.ini tidy", MenuCredit)}));
     for (int id : ids) EXPECT_TRUE(CommandWithId(id) || id == MenuClose || id == MenuCredit) << id;
     for (const Command& command : Commands)
         if (command.id != 0 && command.id != OpenCatalogueButtonId) {

@@ -106,6 +106,17 @@ TEST_F(SettingsTest, ClearDeletesAndForgetsOnlyASavedFolder) {
     EXPECT_EQ(CatalogueFolder + MapsPattern, "");
 }
 
+TEST_F(SettingsTest, FirstStartAsksAndSavesTheChosenFolder) {
+    ScriptChoosing(Folder("Sim"));  // no static.ini there: the chooser stays open
+    ScriptChoosing(catalogue);
+    EXPECT_EQ(RunVerrant(), 0);
+    EXPECT_EQ(Messages(), Strings({Question, "Wrong folder selected: There is no 'static.ini'",
+                                   "Path saved: Path saved in verrant.ini"}));
+    EXPECT_EQ(Read("start/verrant.ini"), catalogue);
+    EXPECT_EQ(MapsPattern, MapsOfCatalogue());
+    EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, Chooser}));
+}
+
 TEST_F(SettingsTest, FolderThatCannotBeSavedServesThisRun) {
     PosixFileFaults faults;
     faults.failCreate = "verrant.ini";
