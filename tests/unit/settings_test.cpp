@@ -23,6 +23,10 @@ protected:
     }
     // The maps pattern of the catalogue folder: the path's own "M", the rest as written.
     std::string MapsOfCatalogue() const { return Folder("Sim") + "Mods\\mapmods\\maps\\*.*"; }
+    void ScriptChoosing(const std::string& folder) {
+        HeadlessScript(BrowserStep(Chooser, folder, "", false));
+        HeadlessScript(ChooserOkStep());
+    }
     std::string catalogue;
 };
 
