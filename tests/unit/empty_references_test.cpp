@@ -14,6 +14,8 @@ TEST(EmptyReferences, EmptyReferencesAreKeysAloneOnTheirLine) {
     EXPECT_EQ(found, Strings({"-1||Mesh", "0|buildings.House$A] // move|Mesh",
                               "0|buildings.House$A] // move|MeshLive", "1|buildings.House$B|MeshDead",
                               "1|buildings.House$B|Mesh"}));
-    EXPECT_EQ(EmptyReferenceLines({-1, "", "MeshDead"}),
+    Strings lines;
+    ForEachEmptyReferenceLine({-1, "", "MeshDead"}, [&](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(lines,
               Strings({std::string(14, '*'), "Object -1", "", "Empty reference: MeshDead"}));
 }

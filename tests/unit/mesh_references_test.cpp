@@ -30,7 +30,7 @@ Strings MeshIndexOf(const std::string& catalogue, bool exclude = false) {
 // the one expected.
 Strings Emitted(MeshCheck check, const std::vector<MeshIndexEntry>& index, MeshOutput out, bool reported) {
     Strings lines;
-    MeshOutputRun run{check, out, [&](const std::string& line) { lines.push_back(line); }};
+    MeshOutputRun run{check, out, [&](const SinkLine& line) { lines.push_back(line.Joined()); }};
     OpenMeshOutput(run);
     AddMeshWindow(run, index);
     CloseMeshOutput(run);
@@ -50,8 +50,9 @@ TEST(MeshReferences, MeshValueRunsFromTheFirst3doInAnyCase) {
                  {"Mesh x3dOx/3do/y.sim", true, "3dOx\\3do\\y.sim"}, {"Mesh 3d o/x.sim", false, "kept"}};
     for (const auto& c : cases) {
         TextStore text;
+        LineReader reader = LinesOf(c.line);
         std::string_view value = "kept";
-        EXPECT_EQ(CutMeshValue(c.line, text, value), c.cut) << c.line;
+        EXPECT_EQ(CutMeshValue(reader, c.line, text, value), c.cut) << c.line;
         EXPECT_EQ(value, c.value) << c.line;
     }
 }
