@@ -115,7 +115,7 @@ std::shared_ptr<char> LineReader::ShareLongText(std::string_view text) {
     size_ = rest;
     capacity_ = room;
     position_ = 0;
-    std::shared_ptr<char> block(old, std::free);
+    std::shared_ptr<char> block(old, [](char* bytes) { std::free(bytes); });
     shared_ = block;
     return block;
 }
