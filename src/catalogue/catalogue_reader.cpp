@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 LineReader::LineReader(LineReader&& other) noexcept { *this = std::move(other); }
 
@@ -29,6 +30,8 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
     std::swap(failed_, other.failed_);
     std::swap(failure_, other.failure_);
     std::swap(position_, other.position_);
+    std::swap(shared_, other.shared_);
+    std::swap(sharedEnd_, other.sharedEnd_);
     return *this;
 }
 
@@ -90,6 +93,41 @@ std::string_view LineReader::Ahead(std::size_t count) {
     std::size_t dropped = 0;
     while (Size() - position_ < count && ReadOn(position_, dropped)) {}
     return std::string_view(Data() + position_, Size() - position_);
+}
+
+// Text under this is copied by its keepers: sharing a block costs a fresh one.
+const std::size_t LongTextBytes = 1 << 20;
+
+// The bytes after the taken lines, at most a block, move to a fresh buffer; the old one, grown to
+// hold the long line, is handed over as it is.
+std::shared_ptr<char> LineReader::ShareLongText(std::string_view text) {
+    if (text.size() < LongTextBytes) return nullptr;
+    if (std::shared_ptr<char> block = shared_.lock())
+        if (text.data() >= block.get() && text.data() + text.size() <= sharedEnd_) return block;
+    if (file_ == 0 || buffer_ == nullptr || text.data() < buffer_ || text.data() + text.size() > buffer_ + position_)
+        return nullptr;
+    const std::size_t rest = size_ - position_, room = rest + blockSize_ + 1;
+    char* fresh = static_cast<char*>(std::malloc(room));
+    if (fresh == nullptr) throw std::bad_alloc();
+    std::memcpy(fresh, buffer_ + position_, rest + 1);  // with the NUL after them
+    char* old = std::exchange(buffer_, fresh);
+    sharedEnd_ = old + position_;
+    size_ = rest;
+    capacity_ = room;
+    position_ = 0;
+    std::shared_ptr<char> block(old, [](char* bytes) { std::free(bytes); });
+    shared_ = block;
+    return block;
+}
+
+void KeptText::Keep(LineReader& reader, std::string_view text) {
+    block_ = reader.ShareLongText(text);
+    if (!block_) {
+        copy_.assign(text);
+        return;
+    }
+    shared_ = text;
+    copy_ = std::string();
 }
 
 // A long line, once passed, gives its room back when the next line is taken, so that what a check

@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,11 @@ public:
     bool ReadFailed() const { return failed_; }
     // "path: reason" of the open or read that failed, taken when it failed; "" while none did.
     const std::string& FileFailure() const { return failure_; }
+    // The block that holds text, a part of a line already taken, when the text is long enough
+    // that a copy would matter: the reader leaves the block to its sharers and reads on in a fresh
+    // one. A later part of the same lines shares the same block while it is kept. Null for short
+    // text and for text not read from a file, which the keeper copies.
+    std::shared_ptr<char> ShareLongText(std::string_view text);
 
 private:
     friend LineReader LinesOf(const std::string& bytes);
@@ -54,6 +60,24 @@ private:
     bool ended_ = false, failed_ = false;
     std::string failure_;
     std::size_t position_ = 0;
+    std::weak_ptr<char> shared_;  // the block shared last, holding the lines before sharedEnd_
+    const char* sharedEnd_ = nullptr;
+};
+
+// Text kept past the line it came from: a long one shares the reader's block, a short one is
+// copied, so that a kept text costs one copy of its line at most.
+class KeptText {
+public:
+    KeptText() = default;
+    KeptText(LineReader& reader, std::string_view text) { Keep(reader, text); }
+    // Keeps the text instead of the one kept so far; a short one is copied into the room it had.
+    void Keep(LineReader& reader, std::string_view text);
+    std::string_view View() const { return block_ ? shared_ : std::string_view(copy_); }
+
+private:
+    std::shared_ptr<char> block_;
+    std::string_view shared_;
+    std::string copy_;
 };
 
 LineReader LinesOf(const std::string& bytes);

@@ -26,10 +26,16 @@ NameTable FirstPlaces(const std::vector<std::string_view>& names) {
 
 HeldNames::HeldNames(NameWindow window) : limits(window) { bytes.reserve(limits.nameBytes); }
 
-bool HoldName(HeldNames& held, std::string_view name) {
+bool HoldName(HeldNames& held, LineReader& reader, std::string_view name) {
     bool full = held.names.size() == held.limits.names ||
-                held.bytes.size() + name.size() > held.bytes.capacity();
+                held.bytes.size() + held.sharedBytes + name.size() > held.bytes.capacity();
     if (full && !held.names.empty()) return false;
+    if (std::shared_ptr<char> block = reader.ShareLongText(name)) {
+        held.shared.push_back(std::move(block));
+        held.sharedBytes += name.size();
+        held.names.push_back(name);
+        return true;
+    }
     std::size_t at = held.bytes.size();
     held.bytes.append(name);
     held.names.push_back(std::string_view(held.bytes).substr(at));

@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_reader.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +37,12 @@ struct HeldNames {
     explicit HeldNames(NameWindow window);
     NameWindow limits;
     std::string bytes;
+    std::vector<std::shared_ptr<char>> shared;  // the reader's blocks that hold long names
+    std::size_t sharedBytes = 0;
     std::vector<std::string_view> names;
 };
-// Adds the name at the end; false, with nothing added, when it would pass a limit. An empty window
-// takes any name, however long.
-bool HoldName(HeldNames& held, std::string_view name);
+// Adds the name, taken by the reader, at the end; false, with nothing added, when it would pass a
+// limit. An empty window takes any name, however long; a long one is held in the reader's block.
+bool HoldName(HeldNames& held, LineReader& reader, std::string_view name);
 // Reads on over the given number of building headers; false when the catalogue ends first.
 bool SkipBuildingHeaders(LineReader& catalogue, long long count);

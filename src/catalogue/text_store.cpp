@@ -14,3 +14,12 @@ std::string_view TextStore::Keep(std::string_view text, char from, char to) {
     if (from != to) std::replace(block.begin() + static_cast<std::ptrdiff_t>(at), block.end(), from, to);
     return std::string_view(block).substr(at, text.size());
 }
+
+std::string_view TextStore::Keep(LineReader& reader, std::string_view text, char from, char to) {
+    std::shared_ptr<char> block = reader.ShareLongText(text);
+    if (!block || (from != to && block.use_count() > 1)) return Keep(text, from, to);
+    char* kept = block.get() + (text.data() - block.get());
+    std::replace(kept, kept + text.size(), from, to);
+    shared_.push_back(std::move(block));
+    return text;
+}

@@ -38,7 +38,7 @@ bool FillWindow(LineReader& reader, Window& window) {
     while (NextCatalogueLine(reader, line)) {
         if (!IsBuildingHeader(line)) continue;
         std::string_view name = SectionNameByBracket(line);
-        if (!HoldName(window.held, name)) {
+        if (!HoldName(window.held, reader, name)) {
             NoteLaterHeader(window, name);
             return false;
         }

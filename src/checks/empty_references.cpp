@@ -7,26 +7,30 @@
 #include "output/progress_list.h"
 #include "output/reports.h"
 
+#include <utility>
+
 // Whole-line equality: the key followed by anything but blanks names a mesh, or at least something.
 void FindEmptyReferenceLines(LineReader& catalogue, const std::function<void(const EmptyReference&)>& sink) {
     EmptyReference reference;
-    std::string sectionName;  // the line it was cut from is gone by the time a key follows
+    KeptText sectionName;  // the line it was cut from is gone by the time a key follows
     std::string_view line;
     while (NextCatalogueLine(catalogue, line)) {
         if (IsBuildingHeader(line)) {
             ++reference.objectNumber;
-            sectionName = SectionNameByEnds(line);
+            sectionName.Keep(catalogue, SectionNameByEnds(line));
         } else if (line == "Mesh" || line == "MeshLive" || line == "MeshDead") {
-            reference.sectionName = sectionName;
+            reference.sectionName = sectionName.View();
             reference.key = line;
             sink(reference);
         }
     }
 }
 
-std::vector<std::string> EmptyReferenceLines(const EmptyReference& reference) {
-    return {std::string(14, '*'), "Object " + std::to_string(reference.objectNumber),
-            std::string(reference.sectionName), "Empty reference: " + std::string(reference.key)};
+void ForEachEmptyReferenceLine(const EmptyReference& reference, const std::function<void(std::string_view)>& sink) {
+    sink(std::string(14, '*'));
+    sink("Object " + std::to_string(reference.objectNumber));
+    sink(reference.sectionName);
+    sink("Empty reference: " + std::string(reference.key));
 }
 
 CommandResult FindEmptyReferences(const std::string& catalogueFolder, int& findings) {
@@ -46,15 +50,16 @@ CommandResult FindEmptyReferences(const std::string& catalogueFolder, int& findi
 
     FindEmptyReferenceLines(catalogue, [&](const EmptyReference& reference) {
         ++findings;
-        std::vector<std::string> lines = EmptyReferenceLines(reference);
         if (ProgressListOn) {
             DrainPendingEvents();
-            for (const std::string& progressLine : lines) AddProgressLine(progressLine);
+            ForEachEmptyReferenceLine(reference, [](std::string_view line) { AddProgressLine(std::string(line)); });
         }
         // Only a "Mesh" finding opens with the ruler in the report; the other two run on from the
         // finding before them.
-        for (std::size_t i = reference.key == "Mesh" ? 0 : 1; i < lines.size(); ++i)
-            WriteReportLine(report, lines[i]);
+        bool opening = true;
+        ForEachEmptyReferenceLine(reference, [&](std::string_view line) {
+            if (!std::exchange(opening, false) || reference.key == "Mesh") WriteReportLine(report, line);
+        });
     });
     if (!ReadToTheEnd(catalogue)) {
         DiscardReport(report);

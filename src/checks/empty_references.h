@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct EmptyReference {
     int objectNumber = -1;         // -1 before the first building header
@@ -19,8 +18,9 @@ struct EmptyReference {
 // Gives every mesh key that stands alone on its line to the sink, in file order; the views hold
 // while the sink has them.
 void FindEmptyReferenceLines(LineReader& catalogue, const std::function<void(const EmptyReference&)>& sink);
-// The finding's lines as the progress list shows them: a ruler, the object, the section, the key.
-std::vector<std::string> EmptyReferenceLines(const EmptyReference& reference);
+// The finding's lines as the progress list shows them, one at a time, so that a long section name
+// is not copied: a ruler, the object, the section, the key.
+void ForEachEmptyReferenceLine(const EmptyReference& reference, const std::function<void(std::string_view)>& sink);
 
 // The check on static.ini in the folder; findings is the number of empty keys. The report is written
 // even when nothing is found; Findings when something was.

@@ -76,24 +76,22 @@ bool IsMissing(std::string_view mesh, bool found) { return IsSet(mesh) && !found
 
 std::string ObjectLine(const MeshIndexEntry& entry) { return "Object (" + std::to_string(entry.number) + ")"; }
 
-std::string FoundLine(const std::string& key, std::string_view mesh, bool found) {
-    std::string line = (found ? "Found: " : "Not found: ") + key + " ";
-    line.append(mesh);  // appended where it stands: a long mesh is copied once
-    return line;
+SinkLine FoundLine(const std::string& key, std::string_view mesh, bool found) {
+    return {(found ? "Found: " : "Not found: ") + key + " ", mesh};
 }
 
 bool SharesLiveDeadMesh(const MeshIndexEntry& entry) {
     return !entry.title.empty() && IsSet(entry.meshLive) && entry.meshLive == entry.meshDead;
 }
 
-void AddLines(std::initializer_list<std::string> lines, const LineSink& add = AddProgressLine) {
+void AddLines(std::initializer_list<std::string> lines, const LineSink& add = AddProgressSinkLine) {
     for (const std::string& line : lines) add(line);
 }
 
 void AddBlockStart(const MeshIndexEntry& entry, const LineSink& add) {
     add(EntryRuler);
     add(ObjectLine(entry));
-    add(std::string(entry.sectionName));
+    add({"", entry.sectionName});
 }
 
 // Every set mesh with its result.
@@ -114,8 +112,7 @@ bool ListMissingMeshes(const std::vector<MeshIndexEntry>& index, const LineSink&
         }
         if (IsSet(entry.meshDead)) {
             // The list has always written this one with a capital F.
-            std::string found = entry.meshDeadFound ? "Found: MeshDead " : "Not Found: MeshDead ";
-            add(found.append(entry.meshDead));
+            add({entry.meshDeadFound ? "Found: MeshDead " : "Not Found: MeshDead ", entry.meshDead});
             reported = reported || !entry.meshDeadFound;
         }
     }
@@ -152,23 +149,25 @@ bool WriteSharedLiveDeadMeshes(const std::vector<MeshIndexEntry>& index, MeshOut
         add(EntryRuler);
         // The list joins the object line and the section name; the report keeps them apart.
         if (output == MeshOutput::ProgressList) {
-            add(ObjectLine(entry).append(entry.sectionName));
+            add({ObjectLine(entry), entry.sectionName});
         } else {
             add(ObjectLine(entry));
-            add(std::string(entry.sectionName));
+            add({"", entry.sectionName});
         }
-        add(std::string("MeshLive: ").append(entry.meshLive));
-        add(std::string("MeshDead: ").append(entry.meshDead));
+        add({"MeshLive: ", entry.meshLive});
+        add({"MeshDead: ", entry.meshDead});
     }
     return reported;
 }
 
 }  // namespace
 
-bool CutMeshValue(std::string_view line, TextStore& text, std::string_view& value) {
+void AddProgressSinkLine(const SinkLine& line) { AddProgressLine(line.Joined()); }
+
+bool CutMeshValue(LineReader& reader, std::string_view line, TextStore& text, std::string_view& value) {
     std::size_t start = FindLowered(line, "3do");
     if (start == std::string_view::npos) return false;
-    value = text.Keep(line.substr(start), '/', '\\');
+    value = text.Keep(reader, line.substr(start), '/', '\\');
     return true;
 }
 
@@ -176,19 +175,19 @@ void WalkMeshLines(LineReader& reader,
                    const std::function<bool(std::string_view title, std::string_view header)>& onHeader,
                    const std::function<void(const MeshSlot& slot, std::string_view line)>& onMeshLine) {
     std::string_view line;
-    std::string title;
+    KeptText title;
     bool grouped = false, headed = false;
     while (!grouped && NextCatalogueLine(reader, line)) grouped = line == GroupMarker;
     // Only the first group's title line keeps its blanks; every later one is trimmed.
-    if (grouped && NextPhysicalLine(reader, line)) title = line;
+    if (grouped && NextPhysicalLine(reader, line)) title.Keep(reader, line);
     while (grouped && NextCatalogueLine(reader, line)) {
         // Markers and headers begin with "[", mesh keys with "M": most lines of a big catalogue
         // are passed over at their first byte.
         if (line.empty() || (line[0] != '[' && line[0] != 'M')) continue;
         if (line == GroupMarker) {
-            title = NextCatalogueLine(reader, line) ? line : std::string_view();
+            title.Keep(reader, NextCatalogueLine(reader, line) ? line : std::string_view());
         } else if (IsBuildingHeader(line)) {
-            if (!onHeader(title, line)) return;
+            if (!onHeader(title.View(), line)) return;
             headed = true;
         } else if (headed) {  // keys before the first header belong to no entry
             const MeshSlot* slot = StartsWith(line, "Mesh ")      ? &MeshSlots[0]
@@ -216,16 +215,16 @@ MeshIndex BuildMeshIndex(LineReader& reader, std::size_t first, std::size_t limi
             }
             inWindow = headers++ >= first;
             if (!inWindow) return true;
-            if (index.entries.empty() || groupTitle != title) title = index.text.Keep(groupTitle);
+            if (index.entries.empty() || groupTitle != title) title = index.text.Keep(reader, groupTitle);
             MeshIndexEntry entry;
             entry.title = title;
-            entry.sectionName = index.text.Keep(SectionNameByEnds(header));
+            entry.sectionName = index.text.Keep(reader, SectionNameByEnds(header));
             entry.number = static_cast<int>(headers - 1);
             index.entries.push_back(entry);
             return true;
         },
         [&](const MeshSlot& slot, std::string_view line) {
-            if (inWindow) CutMeshValue(line, index.text, index.entries.back().*slot.value);
+            if (inWindow) CutMeshValue(reader, line, index.text, index.entries.back().*slot.value);
         });
     return index;
 }
@@ -243,7 +242,7 @@ void ExcludeStandardTitles(std::vector<MeshIndexEntry>& index, const LineSink& a
         if (ProgressListOn) AddLines({StepRuler, "Excluding " + StandardTitles[t], " "}, add);
         DrainPendingEvents();
         for (MeshIndexEntry* entry : byTitle[t]) {
-            if (ProgressListOn) add("Excluding " + std::string(entry->sectionName));
+            if (ProgressListOn) add({"Excluding ", entry->sectionName});
             entry->title = {};
         }
     }
@@ -357,11 +356,11 @@ bool ListStandardTitlesByReading(const MeshRun& run, const std::string& catalogu
         AddLines({StepRuler, "Excluding " + StandardTitles[t], " "}, add);
         DrainPendingEvents();
         if (allKept[t]) {
-            for (std::string_view name : names[t]) add("Excluding " + std::string(name));
+            for (std::string_view name : names[t]) add({"Excluding ", name});
             continue;
         }
         whole = readHeaders([&](std::size_t title, std::string_view header) {
-            if (title == t) add("Excluding " + std::string(SectionNameByEnds(header)));
+            if (title == t) add({"Excluding ", SectionNameByEnds(header)});
         });
     }
     return whole;
@@ -376,9 +375,9 @@ bool MakeMeshIndex(const MeshRun& run, const std::string& catalogueFolder, Share
             for (const std::string& line : shared.progressLines) AddProgressLine(line);
         return true;
     }
-    LineSink add = [&shared](const std::string& line) {
-        AddProgressLine(line);
-        if (shared.forASecondCheck) shared.progressLines.push_back(line);
+    LineSink add = [&shared](const SinkLine& line) {
+        AddProgressLine(line.Joined());
+        if (shared.forASecondCheck) shared.progressLines.push_back(line.Joined());
     };
     FileRead read = FileRead::Whole;
     std::string readFailure;
@@ -395,7 +394,7 @@ bool MakeMeshIndex(const MeshRun& run, const std::string& catalogueFolder, Share
         ExcludeStandardTitles(shared.index.entries, add);
         shared.made = true;
     } else {
-        ExcludeStandardTitles(shared.index.entries, [](const std::string&) {});
+        ExcludeStandardTitles(shared.index.entries, [](const SinkLine&) {});
     }
     return true;
 }
@@ -415,8 +414,11 @@ CommandResult FinishMeshRun(MeshRun& run, const std::string& catalogueFolder, co
     WriteReportLine(report, missingMode ? "Wrong sim references in your static.ini:"
                                         : "Doubled used sims in your static.ini:");
     WriteReportLine(report, "");
-    MeshOutputRun list{check, MeshOutput::ProgressList, AddProgressLine};
-    LineSink toReport = [&report](const std::string& line) { WriteReportLine(report, line); };
+    MeshOutputRun list{check, MeshOutput::ProgressList, AddProgressSinkLine};
+    LineSink toReport = [&report](const SinkLine& line) {
+        WriteReportText(report, line.lead);
+        WriteReportLine(report, line.tail);
+    };
     MeshOutputRun body{check, MeshOutput::ReportBody, toReport};
     OpenMeshOutput(body);
 
@@ -439,7 +441,7 @@ CommandResult FinishMeshRun(MeshRun& run, const std::string& catalogueFolder, co
             TellCatalogueFailure(FileRead::FailedPartway, {}, readFailure);
             return CommandResult::Failed;
         }
-        ExcludeStandardTitles(later.entries, [](const std::string&) {});
+        ExcludeStandardTitles(later.entries, [](const SinkLine&) {});
         window = &later;
     }
     if (ProgressListOn) CloseMeshOutput(list);

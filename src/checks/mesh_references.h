@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Its text is kept by the index it belongs to.
@@ -40,9 +41,19 @@ extern const std::vector<std::string> StandardTitles;
 // The value of a Mesh, MeshLive or MeshDead line: from its first "3do" in any letter case to the end,
 // in the line's own case, with "/" turned into "\", kept in the text. False, with the value as it
 // was, when the line holds no "3do".
-bool CutMeshValue(std::string_view line, TextStore& text, std::string_view& value);
+bool CutMeshValue(LineReader& reader, std::string_view line, TextStore& text, std::string_view& value);
 
-using LineSink = std::function<void(const std::string&)>;
+// A line of output as a short lead and the mesh or name after it, so that a long one is written
+// from where the index keeps it instead of being copied behind its lead.
+struct SinkLine {
+    SinkLine(std::string lead, std::string_view tail = {}) : lead(std::move(lead)), tail(tail) {}
+    SinkLine(const char* lead) : lead(lead) {}
+    std::string Joined() const { return std::string(lead).append(tail); }
+    std::string lead;
+    std::string_view tail;
+};
+using LineSink = std::function<void(const SinkLine&)>;
+void AddProgressSinkLine(const SinkLine& line);
 
 // Walks the catalogue after its first group marker: each building header with its group's title,
 // and each mesh key line with the slot it sets in the entry of the header before it.
@@ -61,7 +72,7 @@ struct MeshIndex {
 MeshIndex BuildMeshIndex(LineReader& catalogue, std::size_t first = 0, std::size_t limit = SIZE_MAX);
 // Empties the title of every entry in a standard title group; later steps pass over such entries.
 // While the progress list is on, the steps go to the sink.
-void ExcludeStandardTitles(std::vector<MeshIndexEntry>& index, const LineSink& add = AddProgressLine);
+void ExcludeStandardTitles(std::vector<MeshIndexEntry>& index, const LineSink& add = AddProgressSinkLine);
 
 enum class MeshCheck { MissingMeshes, SharedLiveDeadMeshes };
 // Where a check's findings go: the progress list or the report's body. An output is given the

@@ -218,7 +218,7 @@ CommandResult CheckAllMaps(const std::string& catalogueFolder, const std::string
         HeldNames window(limits);
         bool ended = true;
         ForEachBuildingSectionName(catalogue,
-                                   [&](std::string_view name) { ended = ended && HoldName(window, name); });
+                                   [&](std::string_view name) { ended = ended && HoldName(window, catalogue, name); });
         if (!ReadToTheEnd(catalogue)) {
             count = AllMapsCount();
             return CommandResult::Failed;

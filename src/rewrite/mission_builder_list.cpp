@@ -25,7 +25,7 @@ void WriteBuilderList(LineReader& catalogue, bool leaveOutPlates, ReportFile& li
     std::string_view line;
     // The title of a group is the untrimmed line after its "[***]", "" before the first. It is kept
     // only while it differs from the title of the latest heading, so that a long one is held once.
-    std::string lastTitle, dueTitle;
+    KeptText lastTitle, dueTitle;
     bool headingDue = false;
     int counter = -1;
     while (NextCatalogueLine(catalogue, line)) {
@@ -38,8 +38,8 @@ void WriteBuilderList(LineReader& catalogue, bool leaveOutPlates, ReportFile& li
         if (line == "[***]") {
             // The title line is taken whole and not judged, even when it is a header itself.
             std::string_view title = NextPhysicalLine(catalogue, line) ? line : std::string_view();
-            headingDue = title != lastTitle;
-            dueTitle = headingDue ? title : std::string_view();
+            headingDue = title != lastTitle.View();
+            dueTitle.Keep(catalogue, headingDue ? title : std::string_view());
             continue;
         }
         if (!IsBuildingHeader(line)) continue;
@@ -52,7 +52,7 @@ void WriteBuilderList(LineReader& catalogue, bool leaveOutPlates, ReportFile& li
         if (headingDue) {
             WriteReportLine(list, HeadingRuler);
             WriteReportLine(list, "[***]");
-            WriteReportLine(list, dueTitle);
+            WriteReportLine(list, dueTitle.View());
             WriteReportLine(list, HeadingRuler);
             lastTitle = std::exchange(dueTitle, {});
             headingDue = false;

@@ -67,6 +67,33 @@ for command in irregular-entries renumber denumber fmb-list; do
     check "$command, one 60 MB line without a line end" "$command"
 done
 
+# One line of 80 MB that a command keeps past the line: a building's name, a mesh value, a group
+# title. Kept, it must still be the one copy the reader took; two copies would pass the limit.
+line_kb=$((80 * 1024))
+limit_kb=$((64 * 1024 + line_kb))
+filler() { head -c $((line_kb * 1024 - 16)) /dev/zero | tr '\0' "$1"; }
+for kind in name mesh title; do
+    {
+        printf '[***]\r\n'
+        case $kind in
+        title) printf 'Title '; filler T; printf '\r\n' ;;
+        *) printf 'Title Mods\r\n' ;;
+        esac
+        printf '(0)\r\n[buildings.House$A]\r\nMesh 3do/a.sim\r\n(1)\r\n'
+        case $kind in
+        name) printf '[buildings.House$'; filler N; printf ']\r\nMesh\r\n' ;;
+        mesh) printf '[buildings.House$M]\r\nMesh 3do/'; filler m; printf '.sim\r\n' ;;
+        *) printf '[buildings.House$M]\r\nMesh\r\n' ;;
+        esac
+        printf '(2)\r\n[buildings.House$B]\r\nMeshLive 3do/b.sim\r\n'
+    } >"$work/catalogue"
+    for command in doubled-objects irregular-entries empty-references wrong-sim-references doubled-used-sims \
+        renumber denumber fmb-list fmb-plus-list check-all; do
+        check "$command, a kept $kind of 80 MB" "$command"
+    done
+    check "missing-objects --all-maps, a kept $kind of 80 MB" missing-objects --all-maps
+done
+
 # 20 MB of Mesh values of a thousand parts each, every value on its own path from its second part;
 # the disk holds the first folders of one of them and a mesh at the top.
 mkdir -p "$work/mods/deep/3do/o0/p1/p2" && touch "$work/mods/deep/3do/top.sim"

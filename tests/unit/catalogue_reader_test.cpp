@@ -1,8 +1,11 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/text.h"
+#include "catalogue/name_table.h"
+#include "catalogue/text_store.h"
 
 #include "test_support.h"
 
+#include <algorithm>
 #include <random>
 
 using namespace std::string_literals;
@@ -146,6 +149,71 @@ TEST_F(FileLinesTest, LongLinesAcrossBlocksWithAndWithoutAFinalLineEnd) {
             }
         }
     }
+}
+
+// Every line kept past its taking, from a file cut into blocks anywhere: a long one keeps the very
+// bytes the reader gave, a short one a copy, and all of them read as the lines were, with the lines
+// after a shared one read on from a fresh block.
+TEST_F(FileLinesTest, KeptLinesShareOnlyALongLinesBytes) {
+    const std::string longLine(1536 << 10, 'L'), other(1536 << 10, 'M');
+    for (const std::string& bytes : {longLine, "a\r\n" + longLine + "\r\nb\r\n" + other + "\n" + longLine + "\r",
+                                     "ab\r\n" + longLine.substr(3) + "\r\n" + other + "\r\nc"}) {
+        for (std::size_t blockSize : {64, 5000, 1 << 16}) {
+            SCOPED_TRACE(std::to_string(bytes.size()) + " bytes in blocks of " + std::to_string(blockSize));
+            Write("lines.txt", bytes);
+            ASSERT_TRUE(MakeFolderCurrent(Folder("")));
+            reader = LinesOfFile(OpenForReading("lines.txt"), blockSize);
+            std::vector<KeptText> kept;
+            std::string_view line;
+            while (NextPhysicalLine(reader, line)) {
+                kept.emplace_back(reader, line);
+                EXPECT_EQ(kept.back().View().data() == line.data(), line.size() >= (1 << 20));
+            }
+            Strings keptLines;
+            for (const KeptText& text : kept) keptLines.emplace_back(text.View());
+            EXPECT_EQ(keptLines, Lines(bytes));
+        }
+    }
+}
+
+// A store keeps a long text in the reader's block and turns it there, unless another keeper shares
+// that block: then the store turns a copy and the other keeper's text stays as it was read. A
+// further part of the same line shares the block again.
+TEST_F(FileLinesTest, StoredLongTextIsTurnedInPlaceOnlyWhenNotShared) {
+    const std::string value = "3do/" + std::string(1 << 20, 'v') + "/x.sim";
+    std::string turned = value;
+    std::replace(turned.begin(), turned.end(), '/', '\\');
+    for (bool sharedFirst : {false, true}) {
+        Write("lines.txt", "Title\r\nMesh " + value + "\r\nafter\r\n");
+        ASSERT_TRUE(MakeFolderCurrent(Folder("")));
+        reader = LinesOfFile(OpenForReading("lines.txt"), 4096);
+        std::string_view line;
+        ASSERT_TRUE(NextPhysicalLine(reader, line) && NextPhysicalLine(reader, line));
+        KeptText whole = sharedFirst ? KeptText(reader, line) : KeptText();
+        TextStore store;
+        std::string_view stored = store.Keep(reader, line.substr(5), '/', '\\');
+        EXPECT_EQ(stored, turned);
+        EXPECT_EQ(stored.data() == line.data() + 5, !sharedFirst);
+        EXPECT_EQ(whole.View(), sharedFirst ? "Mesh " + value : "");
+        EXPECT_EQ(store.Keep(reader, line.substr(1)).data(), line.data() + 1);  // the line's block again
+        ASSERT_TRUE(NextPhysicalLine(reader, line));
+        EXPECT_EQ(line, "after");
+    }
+}
+
+// Long names held in the reader's blocks count against the window's bytes as copied ones do.
+TEST_F(FileLinesTest, LongHeldNamesFillTheWindow) {
+    const std::string name(1 << 20, 'N');
+    Write("lines.txt", name + "1\n" + name + "2\nshort\n");
+    ASSERT_TRUE(MakeFolderCurrent(Folder("")));
+    reader = LinesOfFile(OpenForReading("lines.txt"));
+    HeldNames held(NameWindow{(3 << 20) / 2, 10});
+    std::string_view line;
+    Strings taken;
+    while (NextPhysicalLine(reader, line))
+        if (HoldName(held, reader, line)) taken.emplace_back(line);
+    EXPECT_EQ(taken, Strings({name + "1", "short"}));
+    EXPECT_EQ(Strings(held.names.begin(), held.names.end()), taken);
 }
 
 TEST(Text, FindLoweredMatchesAsALoweredCopyWould) {
