@@ -107,7 +107,7 @@ CommandResult FindDoubledObjects(const std::string& catalogueFolder, int& findin
     auto show = [&](const NamedObject& object) {
         if (ProgressListOn) {
             DrainPendingEvents();
-            AddProgressLine("Build (" + std::to_string(object.index) + ") " + std::string(object.name));
+            AddProgressLine("Build (" + std::to_string(object.index) + ") ", object.name);
         }
         if (object.next < 0) return;
         std::string line = DoubledObjectLine(object);

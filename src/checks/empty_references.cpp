@@ -52,7 +52,7 @@ CommandResult FindEmptyReferences(const std::string& catalogueFolder, int& findi
         ++findings;
         if (ProgressListOn) {
             DrainPendingEvents();
-            ForEachEmptyReferenceLine(reference, [](std::string_view line) { AddProgressLine(std::string(line)); });
+            ForEachEmptyReferenceLine(reference, [](std::string_view line) { AddProgressLine(line); });
         }
         // Only a "Mesh" finding opens with the ruler in the report; the other two run on from the
         // finding before them.

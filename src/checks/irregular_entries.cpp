@@ -43,12 +43,11 @@ const std::string IrregularRuler(41, '*');
 void ListJudgedLine(const JudgedLine& entry) {
     DrainPendingEvents();
     if (!entry.prefix.empty()) {
-        AddProgressLine("Reg: " + std::string(entry.prefix) + " => " + std::string(entry.line));
+        AddProgressLine("Reg: " + std::string(entry.prefix) + " => ", entry.line);
         return;
     }
     AddProgressLine(IrregularRuler);
-    AddProgressLine("Irregular entry towards object (" + std::to_string(entry.objectNumber) +
-                    "): " + std::string(entry.line));
+    AddProgressLine("Irregular entry towards object (" + std::to_string(entry.objectNumber) + "): ", entry.line);
     AddProgressLine(IrregularRuler);
 }
 

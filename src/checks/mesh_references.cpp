@@ -162,7 +162,7 @@ bool WriteSharedLiveDeadMeshes(const std::vector<MeshIndexEntry>& index, MeshOut
 
 }  // namespace
 
-void AddProgressSinkLine(const SinkLine& line) { AddProgressLine(line.Joined()); }
+void AddProgressSinkLine(const SinkLine& line) { AddProgressLine(line.lead, line.tail); }
 
 bool CutMeshValue(LineReader& reader, std::string_view line, TextStore& text, std::string_view& value) {
     std::size_t start = FindLowered(line, "3do");
@@ -376,7 +376,7 @@ bool MakeMeshIndex(const MeshRun& run, const std::string& catalogueFolder, Share
         return true;
     }
     LineSink add = [&shared](const SinkLine& line) {
-        AddProgressLine(line.Joined());
+        AddProgressLine(line.lead, line.tail);
         if (shared.forASecondCheck) shared.progressLines.push_back(line.Joined());
     };
     FileRead read = FileRead::Whole;

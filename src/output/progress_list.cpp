@@ -16,4 +16,4 @@ void CloseProgressList() {
 
 void ClearProgressList() { ClearListControl(ProgressList); }
 
-void AddProgressLine(const std::string& text) { AppendListLine(ProgressList, text); }
+void AddProgressLine(std::string_view text, std::string_view more) { AppendListLine(ProgressList, text, more); }

@@ -7,4 +7,5 @@ void OpenProgressList();
 void CloseProgressList();
 // Callers test ProgressListOn first: these never touch a list that is not open.
 void ClearProgressList();
-void AddProgressLine(const std::string& text);
+// A line of text followed by more, so that a long catalogue line is passed on as it is, uncopied.
+void AddProgressLine(std::string_view text, std::string_view more = {});

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using Handle = std::uintptr_t;  // a window, control, menu or open file; 0 means none
@@ -46,7 +47,8 @@ std::string ControlText(Handle control);
 
 Handle AddListControl(Handle window, int left, int top, int width, int height, int id);
 void ClearListControl(Handle list);
-void AppendListLine(Handle list, const std::string& text);
+// The line is text followed by more: a long catalogue line comes as its own bytes, never joined.
+void AppendListLine(Handle list, std::string_view text, std::string_view more = {});
 
 //--- progress bar
 

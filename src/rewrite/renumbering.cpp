@@ -32,7 +32,7 @@ bool ShowNumbering(const std::string& catalogueFolder, std::string& readFailure)
             DrainOnePendingEvent();
             AddProgressLine("Add => " + NumberInParentheses(number++));
         }
-        AddProgressLine(std::string(line));
+        AddProgressLine(line);
     }
     readFailure = catalogue.FileFailure();
     return !catalogue.ReadFailed();
@@ -148,12 +148,12 @@ void RewriteCatalogue(LineReader& catalogue, Numbering numbering,
     std::string_view line;
     while (NextPhysicalLine(catalogue, line)) {
         if (IsNumberLine(line)) {
-            if (ProgressListOn) AddProgressLine("Remove => " + std::string(line));
+            if (ProgressListOn) AddProgressLine("Remove => ", line);
             continue;
         }
         if (ProgressListOn) {
             DrainOnePendingEvent();
-            AddProgressLine(std::string(line));
+            AddProgressLine(line);
         }
         if (numbering == Numbering::Renumber && IsBuildingHeader(line)) {
             sink(NumberInParentheses(number++));

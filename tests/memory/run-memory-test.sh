@@ -68,7 +68,8 @@ for command in irregular-entries renumber denumber fmb-list; do
 done
 
 # One line of 80 MB that a command keeps past the line: a building's name, a mesh value, a group
-# title. Kept, it must still be the one copy the reader took; two copies would pass the limit.
+# title. Kept, and shown in the progress list, it must still be the one copy the reader took; two
+# copies would pass the limit.
 line_kb=$((80 * 1024))
 limit_kb=$((64 * 1024 + line_kb))
 filler() { head -c $((line_kb * 1024 - 16)) /dev/zero | tr '\0' "$1"; }
@@ -89,9 +90,9 @@ for kind in name mesh title; do
     } >"$work/catalogue"
     for command in doubled-objects irregular-entries empty-references wrong-sim-references doubled-used-sims \
         renumber denumber fmb-list fmb-plus-list check-all; do
-        check "$command, a kept $kind of 80 MB" "$command"
+        check "$command --progress, a kept $kind of 80 MB" "$command" --progress
     done
-    check "missing-objects --all-maps, a kept $kind of 80 MB" missing-objects --all-maps
+    check "missing-objects --all-maps --progress, a kept $kind of 80 MB" missing-objects --all-maps --progress
 done
 
 # 20 MB of Mesh values of a thousand parts each, every value on its own path from its second part;

@@ -154,12 +154,13 @@ void ClearListControl(Handle list) {
 }
 
 // Echoed lines are not kept as well: a run over millions of lines would hold them all.
-void AppendListLine(Handle list, const std::string& text) {
+void AppendListLine(Handle list, std::string_view text, std::string_view more) {
     if (EchoListLines) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        for (std::string_view part : {text, more})
+            if (!part.empty()) std::fwrite(part.data(), 1, part.size(), stdout);
         std::fputc('\n', stdout);
     } else if (HeadlessControl* found = FindControl(list)) {
-        found->lines.push_back(text);
+        found->lines.push_back(std::string(text).append(more));
     }
 }
 

@@ -216,8 +216,9 @@ Handle AddListControl(Handle window, int left, int top, int width, int height, i
 void ClearListControl(Handle list) { SendMessageA(ToWindow(list), LB_RESETCONTENT, 0, 0); }
 
 // Without LBS_SORT a line goes to the end, and the view keeps its top line.
-void AppendListLine(Handle list, const std::string& text) {
-    SendMessageA(ToWindow(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+void AppendListLine(Handle list, std::string_view text, std::string_view more) {
+    const std::string line = std::string(text).append(more);  // the list box keeps its own copy anyway
+    SendMessageA(ToWindow(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
 }
 
 //--- progress bar
