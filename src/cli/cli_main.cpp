@@ -86,17 +86,14 @@ int main(int argc, char** argv) {
     }
 
     ClearAppState();
-    // Every folder the user gave, in the program's form before any folder is made current: Windows
-    // resolves a relative path against the current folder of the moment.
     StartFolder = ProgramFolder(".");
-    const std::string reportDir = options.reportDir.empty() ? "." : options.reportDir;
-    const std::string reportFolder = ProgramFolder(reportDir);
-    const std::string mapPath = options.map.empty() ? "" : ProgramPathOf(options.map);
     if (!options.catalogue.empty()) {
         CatalogueFolder = ProgramFolder(options.catalogue);
         MapsPattern = DeriveMapsPattern(CatalogueFolder);
     }
     if (!options.tree.empty() && !UseTreeCatalogue(ProgramFolder(options.tree))) return ExitTrouble;
+    const std::string reportDir = options.reportDir.empty() ? "." : options.reportDir;
+    const std::string reportFolder = ProgramFolder(reportDir);
     // Through the file layer, so that the folder's name matches as the catalogue's does.
     if (!MakeFolderCurrent(reportFolder)) {
         Handle file = OpenForReading(reportFolder.substr(0, reportFolder.size() - 1));
@@ -114,7 +111,7 @@ int main(int argc, char** argv) {
     }
 
     std::string mapSelection;
-    if (chosen->takesMap && !PrepareMapCheck(options, mapPath, mapSelection)) return ExitTrouble;
+    if (chosen->takesMap && !PrepareMapCheck(options, mapSelection)) return ExitTrouble;
     if (chosen->takesMapsFolder && !CatalogueFolder.empty()) TellMissingMapsFolder();
     CommandResult result = RunCommand(*chosen, mapSelection, PrintSummaryLine);
     std::fflush(stdout);

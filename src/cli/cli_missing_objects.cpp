@@ -9,13 +9,13 @@
 
 #include <cstdio>
 
-bool PrepareMapCheck(const CliOptions& options, const std::string& mapPath, std::string& selection) {
+bool PrepareMapCheck(const CliOptions& options, std::string& selection) {
     if (options.map.empty()) {
         std::fprintf(stderr, "verrant-cli: missing-objects needs --map FILE\n");
         return false;
     }
     // The file name stays as the user wrote it: only "static.ini" itself is refused unread.
-    const std::string& path = mapPath;
+    std::string path = ProgramPathOf(options.map);
     if (MakeFolderCurrent(path)) {
         std::fprintf(stderr, "verrant-cli: %s is a folder, not a map file\n",
                      SystemPathOf(options.map).c_str());

@@ -5,8 +5,7 @@
 
 #include <string>
 
-// The selection "folder\*file" of the map named by --map (mapPath: its program path, taken before any
-// folder was made current), once it is known to be a map file, with the catalogue folder known:
-// --catalogue, or the one derived from the map's path. Every refusal gives one line on standard
-// error and false.
-bool PrepareMapCheck(const CliOptions& options, const std::string& mapPath, std::string& selection);
+// The selection "folder\*file" of the map named by --map, once it is known to be a map file, with
+// the catalogue folder known: --catalogue, or the one derived from the map's path. Every refusal
+// gives one line on standard error and false.
+bool PrepareMapCheck(const CliOptions& options, std::string& selection);

@@ -110,7 +110,8 @@ bool ShellExecuteOpen(const std::string& file, const std::string& parameters, co
 
 // A path as this system writes it in a message: "/" on Linux, the program path itself on Windows.
 std::string SystemPathOf(const std::string& programPath);
-// The program's form of a path the user gave: absolute, "\" separators, no trailing "\".
+// The program's form of a path the user gave: absolute, "\" separators, no trailing "\"; a relative
+// path is taken from the folder the program started in, whatever folder is current since.
 std::string ProgramPathOf(const std::string& systemPath);
 // "path: the system's reason" of the latest file operation when it failed, "" when it went well;
 // forgotten once taken. Closing and removing files leave it alone. The path is in SystemPathOf form.
