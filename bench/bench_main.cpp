@@ -3,6 +3,7 @@
 // process of its own, and prints one table. Each run of a baseline is this program started again
 // with --baseline NAME.
 #include "baselines.h"
+#include "commands/command_table.h"
 #include "tree_generator.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ namespace {
 struct BenchRow {
     const char* command;     // with an option that picks the command, as --help lists it
     const char* extraWords;  // "{map}" stands for the map file
-    const char* baseline;    // "@singles": the sum of the rows named in CheckAllParts
+    const char* baseline;    // "@singles": the sum of the rows of the commands check-all runs
     const char* compared;    // "" when the two outputs are not comparable
     bool rewritesCatalogue;  // each run gets a fresh copy of static.ini
     bool searchesMeshes = false;  // also measured against one listing of the mods tree
@@ -52,8 +53,6 @@ const BenchRow Rows[] = {
     {"fmb-plus-list", "", "entry-list-plus", "Static_list_FMBplus.txt", false},
     {"check-all", "", "@singles", "", false},
 };
-const char* const CheckAllParts[] = {"doubled-objects",      "irregular-entries", "empty-references",
-                                     "wrong-sim-references", "doubled-used-sims", "missing-objects --all-maps"};
 
 struct BenchOptions {
     TreeShape shape;
@@ -333,7 +332,8 @@ int main(int argc, char** argv) {
         Measure sum;
         sum.ran = true;
         sum.status = 0;
-        for (const char* part : CheckAllParts) {
+        for (const Command* step : CheckAllCommands()) {
+            const std::string part = CliWords(*step);
             for (const BenchRow& row : Rows)
                 if (row.command == std::string(part) && !measured.count(part)) measured[part] = measureCommand(row);
             sum.seconds += measured[part].seconds;

@@ -34,10 +34,7 @@ void PrintHelp(std::FILE* to) {
                  "  --all-maps        missing-objects: every map of the tree instead of one\n"
                  "commands:\n");
     for (const Command& command : Commands) {
-        if (!command.cliName) continue;
-        std::string name = command.cliName;
-        if (command.cliOption) name = name + " " + command.cliOption;
-        std::fprintf(to, "  %-27s %s\n", name.c_str(), command.summary);
+        if (command.cliName) std::fprintf(to, "  %-27s %s\n", CliWords(command).c_str(), command.summary);
     }
     std::fprintf(to, "exit status: 0 nothing found, catalogue rewritten or list written; 1 findings reported;\n"
                      "  2 bad usage, or a catalogue, maps folder, report or list that could not be read or written\n"

@@ -41,46 +41,133 @@ CommandResult CheckMissingObjectsOfAllMaps(const CommandInput& input) {
 }
 
 const Command CommandRows[] = {
-    {MenuDoubledObjects, "doubled-objects", "building headers whose section names occur more than once", true, false,
-     OnCatalogue<FindDoubledObjects>},
-    {MenuIrregularEntries, "irregular-entries", "lines that begin with none of the known prefixes", true, false,
-     OnCatalogue<CheckIrregularEntries>},
-    {MenuEmptyReferences, "empty-references", "Mesh, MeshLive and MeshDead lines without a value", true, false,
-     OnCatalogue<FindEmptyReferences>},
-    {MenuRenumber, "renumber", "rewrites static.ini with a number line above every building header", true, false,
-     [](const CommandInput& in) { return RenumberCatalogue(in.catalogueFolder, Numbering::Renumber); }},
-    {MenuDenumber, "denumber", "rewrites static.ini without its number lines", true, false,
-     [](const CommandInput& in) { return RenumberCatalogue(in.catalogueFolder, Numbering::Denumber); }},
-    {MenuListForFmb, "fmb-list", "object list for the mission builder, without plates (Static_list_FMB.txt)", true, false,
-     [](const CommandInput& in) { return CreateMissionBuilderList(in.catalogueFolder, BuilderList::Fmb); }},
-    {MenuListForFmbPlus, "fmb-plus-list", "object list for FMB+, with plates (Static_list_FMBplus.txt)", true, false,
-     [](const CommandInput& in) { return CreateMissionBuilderList(in.catalogueFolder, BuilderList::FmbPlus); }},
+    {.menuId = MenuClose, .menu = "File", .menuText = "Close"},
+    {.menuId = 3,
+     .menu = "Search",
+     .menuText = ".. doubled objects",
+     .cliName = "doubled-objects",
+     .summary = "building headers whose section names occur more than once",
+     .writes = "Doubled_objects.txt",
+     .checkAll = CheckAllGroup::Catalogue,
+     .needsCatalogueFolder = true,
+     .run = OnCatalogue<FindDoubledObjects>},
+    {.menuId = 4,
+     .menu = "Search",
+     .menuText = ".. irregular entrys",
+     .cliName = "irregular-entries",
+     .summary = "lines that begin with none of the known prefixes",
+     .writes = "Irregular_entrys.txt",
+     .checkAll = CheckAllGroup::Catalogue,
+     .needsCatalogueFolder = true,
+     .run = OnCatalogue<CheckIrregularEntries>},
+    {.menuId = 15,
+     .menu = "Search/.. reference stuff",
+     .menuText = ".. empty references",
+     .cliName = "empty-references",
+     .summary = "Mesh, MeshLive and MeshDead lines without a value",
+     .writes = "Empty_references.txt",
+     .checkAll = CheckAllGroup::Catalogue,
+     .needsCatalogueFolder = true,
+     .run = OnCatalogue<FindEmptyReferences>},
+    {.menuId = 6,
+     .menu = "Numeration",
+     .menuText = "Renumber static.ini",
+     .cliName = "renumber",
+     .summary = "rewrites static.ini with a number line above every building header",
+     .writes = "static.ini",
+     .needsCatalogueFolder = true,
+     .run = [](const CommandInput& in) { return RenumberCatalogue(in.catalogueFolder, Numbering::Renumber); }},
+    {.menuId = 7,
+     .menu = "Numeration",
+     .menuText = "Denumber static.ini",
+     .cliName = "denumber",
+     .summary = "rewrites static.ini without its number lines",
+     .writes = "static.ini",
+     .needsCatalogueFolder = true,
+     .run = [](const CommandInput& in) { return RenumberCatalogue(in.catalogueFolder, Numbering::Denumber); }},
+    {.menuId = 8,
+     .menu = "Create",
+     .menuText = ".. objects list for FMB",
+     .cliName = "fmb-list",
+     .summary = "object list for the mission builder, without plates (Static_list_FMB.txt)",
+     .writes = "Static_list_FMB.txt",
+     .needsCatalogueFolder = true,
+     .run = [](const CommandInput& in) { return CreateMissionBuilderList(in.catalogueFolder, BuilderList::Fmb); }},
+    {.menuId = 9,
+     .menu = "Create",
+     .menuText = ".. objects list for FMB+",
+     .cliName = "fmb-plus-list",
+     .summary = "object list for FMB+, with plates (Static_list_FMBplus.txt)",
+     .writes = "Static_list_FMBplus.txt",
+     .needsCatalogueFolder = true,
+     .run = [](const CommandInput& in) {
+         return CreateMissionBuilderList(in.catalogueFolder, BuilderList::FmbPlus);
+     }},
     // The menu item opens the window in which maps are picked; verrant-cli names the map.
-    {MenuMissingObjects, "missing-objects", "objects a map (--map FILE) places that the catalogue lacks", false, true,
-     CheckMissingObjects},
-    {0, "missing-objects", "every actors.static under mods\\mapmods\\maps\\ (Missing_objects_all_maps.txt)", true,
-     false, CheckMissingObjectsOfAllMaps, "--all-maps", true},
-    {MenuWrongSimReferences, "wrong-sim-references", "mesh files that no 3do folder of a mod holds", true, false,
-     [](const CommandInput& in) {
+    {.menuId = 2,
+     .menu = "Search",
+     .menuText = ".. missing objects",
+     .cliName = "missing-objects",
+     .summary = "objects a map (--map FILE) places that the catalogue lacks",
+     .writes = "Missing_objects.txt",
+     .takesMap = true,
+     .run = CheckMissingObjects},
+    {.cliName = "missing-objects",
+     .cliOption = "--all-maps",
+     .summary = "every actors.static under mods\\mapmods\\maps\\ (Missing_objects_all_maps.txt)",
+     .writes = "Missing_objects_all_maps.txt",
+     .checkAll = CheckAllGroup::Maps,
+     .needsCatalogueFolder = true,
+     .takesMapsFolder = true,
+     .run = CheckMissingObjectsOfAllMaps},
+    {.menuId = 5,
+     .menu = "Search/.. reference stuff",
+     .menuText = ".. wrong sim references",
+     .cliName = "wrong-sim-references",
+     .summary = "mesh files that no 3do folder of a mod holds",
+     .writes = "Missing_3do.txt",
+     .checkAll = CheckAllGroup::Meshes,
+     .needsCatalogueFolder = true,
+     .run = [](const CommandInput& in) {
          return CheckMeshReferences(in.catalogueFolder, in.modsRoot, MeshCheck::MissingMeshes);
      }},
-    {MenuDoubledUsedSims, "doubled-used-sims", "objects whose MeshLive and MeshDead are the same file", true, false,
-     [](const CommandInput& in) {
+    {.menuId = 14,
+     .menu = "Search/.. reference stuff",
+     .menuText = ".. doubled used sims",
+     .cliName = "doubled-used-sims",
+     .summary = "objects whose MeshLive and MeshDead are the same file",
+     .writes = "Doubled_sims_or_meshes.txt",
+     .checkAll = CheckAllGroup::Meshes,
+     .needsCatalogueFolder = true,
+     .run = [](const CommandInput& in) {
          return CheckMeshReferences(in.catalogueFolder, in.modsRoot, MeshCheck::SharedLiveDeadMeshes);
      }},
-    {0, "check-all", "the five catalogue checks and every map, one line each; rewrites nothing", true, false,
-     CheckAll, nullptr, true},
-    {MenuSavePath, nullptr, "saves the catalogue folder in verrant.ini", true, false,
-     [](const CommandInput& in) {
+    {.cliName = "check-all",
+     .summary = "the five catalogue checks and every map, one line each; rewrites nothing",
+     .needsCatalogueFolder = true,
+     .takesMapsFolder = true,
+     .run = CheckAll},
+    {.menuId = 11,
+     .menu = "Path",
+     .menuText = "Save path to static.ini/maps folder",
+     .summary = "saves the catalogue folder in verrant.ini",
+     .needsCatalogueFolder = true,
+     .run = [](const CommandInput& in) {
          return SavePath(in.catalogueFolder, in.startFolder) ? CommandResult::Done : CommandResult::Failed;
      }},
-    {MenuClearPath, nullptr, "deletes verrant.ini", false, false,
-     [](const CommandInput&) {
+    {.menuId = 12,
+     .menu = "Path",
+     .menuText = "Clear path to static.ini/maps folder",
+     .summary = "deletes verrant.ini",
+     .run = [](const CommandInput&) {
          ClearPath();
          return CommandResult::Done;
      }},
-    {OpenCatalogueButtonId, nullptr, "opens static.ini in the text viewer", true, false,
-     [](const CommandInput& in) {
+    {.menuId = 13, .menu = "?", .menuText = "Verrant V.1.3 - keeps your static.ini tidy"},
+    {.menuId = OpenCatalogueButtonId,
+     .summary = "opens static.ini in the text viewer",
+     .needsCatalogueFolder = true,
+     .run = [](const CommandInput& in) {
          OpenCatalogueInViewer(in.catalogueFolder);
          return CommandResult::Done;
      }},
@@ -92,7 +179,7 @@ const std::span<const Command> Commands = CommandRows;
 const Command* CommandWithId(int id) {
     if (id == 0) return nullptr;
     for (const Command& command : Commands)
-        if (command.id == id) return &command;
+        if (command.menuId == id) return &command;
     return nullptr;
 }
 
@@ -103,8 +190,23 @@ const Command* CommandNamed(std::string_view cliName, std::string_view cliOption
     return nullptr;
 }
 
+std::string CliWords(const Command& command) {
+    std::string words = command.cliName ? command.cliName : "";
+    if (command.cliOption) words = words + " " + command.cliOption;
+    return words;
+}
+
+std::vector<const Command*> CheckAllCommands() {
+    std::vector<const Command*> steps;
+    for (CheckAllGroup group : {CheckAllGroup::Catalogue, CheckAllGroup::Meshes, CheckAllGroup::Maps})
+        for (const Command& command : Commands)
+            if (command.checkAll == group) steps.push_back(&command);
+    return steps;
+}
+
 CommandResult RunCommand(const Command& command, const std::string& mapSelection,
                          const std::function<void(const std::string&)>& summary) {
+    if (!command.run) return CommandResult::Done;
     if (command.needsCatalogueFolder && !EnsureCatalogueFolder()) return CommandResult::NoFolder;
     CommandInput input;
     input.catalogueFolder = CatalogueFolder;

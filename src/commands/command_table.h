@@ -1,6 +1,7 @@
 // The one table of commands that both front ends run: the main window by menu item or button id,
-// verrant-cli by name. A new command is one row in the table, one function that takes what it
-// works on as parameters, and one golden case under tests/golden.
+// verrant-cli by name. The menu bar, --help, check-all's steps and the tests' lists of commands are
+// read from it: a new command is one row in the table, one function that takes what it works on as
+// parameters, and one golden case under tests/golden.
 #pragma once
 
 #include "output/command_result.h"
@@ -9,25 +10,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-enum MainMenuId {
-    MenuClose = 1,
-    MenuMissingObjects = 2,
-    MenuDoubledObjects = 3,
-    MenuIrregularEntries = 4,
-    MenuWrongSimReferences = 5,
-    MenuRenumber = 6,
-    MenuDenumber = 7,
-    MenuListForFmb = 8,
-    MenuListForFmbPlus = 9,
-    // 10 is not used
-    MenuSavePath = 11,
-    MenuClearPath = 12,
-    MenuCredit = 13,
-    MenuDoubledUsedSims = 14,
-    MenuEmptyReferences = 15,
-};
-// The main window's "Open static.ini" button, apart from the menu ids.
+// Menu items the main window answers itself, and its button, apart from the commands' menu ids.
+const int MenuClose = 1;
 const int OpenCatalogueButtonId = 101;
 
 // What a command works on, taken from the application state when it starts.
@@ -44,15 +30,23 @@ struct CommandInput {
     std::function<void(const std::string&)> summary;
 };
 
+// Where check-all runs a check: the catalogue's own faults first, then its meshes, then the maps,
+// in the table's order within each.
+enum class CheckAllGroup { None, Catalogue, Meshes, Maps };
+
 struct Command {
-    int id = 0;                     // menu item or button of the main window; 0 for none
-    const char* cliName = nullptr;  // nullptr: the desktop program only
-    const char* summary = "";
-    bool needsCatalogueFolder = false;
-    bool takesMap = false;          // checks the map of CommandInput::mapSelection
-    CommandResult (*run)(const CommandInput&) = nullptr;
+    int menuId = 0;                   // menu item or button of the main window; 0 for none
+    const char* menu = nullptr;       // the menu the item stands in; "Search/.. reference stuff" for a submenu
+    const char* menuText = nullptr;   // nullptr: no menu item
+    const char* cliName = nullptr;    // nullptr: the desktop program only
     const char* cliOption = nullptr;  // the option that picks this row over the row of the same name
+    const char* summary = "";
+    const char* writes = nullptr;     // the report or list it writes, "static.ini" for a rewrite
+    CheckAllGroup checkAll = CheckAllGroup::None;
+    bool needsCatalogueFolder = false;
+    bool takesMap = false;            // checks the map of CommandInput::mapSelection
     bool takesMapsFolder = false;     // checks every map under CommandInput::mapsFolder
+    CommandResult (*run)(const CommandInput&) = nullptr;  // nullptr: the event loop answers the item
 };
 
 extern const std::span<const Command> Commands;
@@ -60,6 +54,10 @@ extern const std::span<const Command> Commands;
 // nullptr when no command has that id (0 is none), or that name and option ("" for none).
 const Command* CommandWithId(int id);
 const Command* CommandNamed(std::string_view cliName, std::string_view cliOption = "");
+// The name and option that pick the command on verrant-cli's command line: "missing-objects --all-maps".
+std::string CliWords(const Command& command);
+// The commands check-all runs, in the order it runs them.
+std::vector<const Command*> CheckAllCommands();
 // Asks for the catalogue folder first when the command needs one and none is known; then runs it.
 CommandResult RunCommand(const Command& command, const std::string& mapSelection = "",
                          const std::function<void(const std::string&)>& summary = {});

@@ -4,46 +4,52 @@
 #include "output/messages.h"
 #include "platform/platform.h"
 
-#include <utility>
-#include <vector>
+#include <algorithm>
 
 namespace {
 
-Handle MenuOf(const std::vector<std::pair<const char*, int>>& items) {
-    Handle menu = CreateSubMenu();
-    for (const auto& [text, id] : items) AppendMenuItem(menu, text, id);
-    return menu;
-}
+// The menus of the bar in the order they show; a submenu or a line ("-") stands after the items of its
+// menu. Which item stands in which menu is the command table's.
+const char* const MenuBarLayout[] = {"File",       "Search", "Search/-", "Search/.. reference stuff",
+                                     "Numeration", "Create", "Path",     "?"};
 
 // 0 when the platform cannot make a menu bar.
 Handle BuildMainMenuBar() {
     Handle bar = CreateMenuBar();
     if (bar == 0) return 0;
-    AppendSubMenu(bar, "File", MenuOf({{"Close", MenuClose}}));
-
-    Handle search = MenuOf({{".. missing objects", MenuMissingObjects},
-                            {".. doubled objects", MenuDoubledObjects},
-                            {".. irregular entrys", MenuIrregularEntries}});
-    AppendMenuSeparator(search);
-    AppendSubMenu(search, ".. reference stuff",
-                  MenuOf({{".. wrong sim references", MenuWrongSimReferences},
-                          {".. doubled used sims", MenuDoubledUsedSims},
-                          {".. empty references", MenuEmptyReferences}}));
-    AppendSubMenu(bar, "Search", search);
-
-    AppendSubMenu(bar, "Numeration",
-                  MenuOf({{"Renumber static.ini", MenuRenumber}, {"Denumber static.ini", MenuDenumber}}));
-    AppendSubMenu(bar, "Create",
-                  MenuOf({{".. objects list for FMB", MenuListForFmb},
-                          {".. objects list for FMB+", MenuListForFmbPlus}}));
-    AppendSubMenu(bar, "Path",
-                  MenuOf({{"Save path to static.ini/maps folder", MenuSavePath},
-                          {"Clear path to static.ini/maps folder", MenuClearPath}}));
-    AppendSubMenu(bar, "?", MenuOf({{"Verrant V.1.3 - keeps your static.ini tidy", MenuCredit}}));
+    std::vector<Handle> open = {bar};  // the menu of each depth on the way to the current line
+    for (const MenuLine& line : MainMenuLines()) {
+        open.resize(line.depth + 1);
+        if (line.text == "-") {
+            AppendMenuSeparator(open.back());
+        } else if (line.id != 0) {
+            AppendMenuItem(open.back(), line.text, line.id);
+        } else {
+            Handle menu = CreateSubMenu();
+            AppendSubMenu(open.back(), line.text, menu);
+            open.push_back(menu);
+        }
+    }
     return bar;
 }
 
 }  // namespace
+
+std::vector<MenuLine> MainMenuLines() {
+    std::vector<MenuLine> lines;
+    for (std::string path : MenuBarLayout) {
+        std::size_t cut = path.rfind('/');
+        int depth = static_cast<int>(std::count(path.begin(), path.end(), '/'));
+        lines.push_back({depth, path.substr(cut == std::string::npos ? 0 : cut + 1)});
+        if (lines.back().text == "-") continue;
+        std::vector<const Command*> items;
+        for (const Command& command : Commands)
+            if (command.menuText && path == command.menu) items.push_back(&command);
+        std::sort(items.begin(), items.end(), [](auto a, auto b) { return a->menuId < b->menuId; });
+        for (const Command* item : items) lines.push_back({depth + 1, item->menuText, item->menuId});
+    }
+    return lines;
+}
 
 void OpenMainWindow() {
     FrameStyle frame;

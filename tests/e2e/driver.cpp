@@ -6,6 +6,7 @@
 // The work folder holds the demo tree twice, "demo" and "demo-cli", and the generated "mesh-big".
 #include "platform/platform.h"
 #include "probe.h"
+#include "shell/main_window.h"
 
 #include <windows.h>
 
@@ -226,19 +227,12 @@ void ConfirmMessage(const std::string& title, const std::string& text, HWND owne
 }
 
 // Each window's place, client size and frame; its controls in creation order: class, text, place, traits;
-// its menu by depth. A caption that does not fit, or the bold system font, shows in the probe's answer.
+// then its menu by depth, as MenuAsProbed gives the main window's. A caption that does not fit, or the
+// bold system font, shows in the probe's answer.
 const std::map<std::string, Strings> Layouts = {
     {"Verrant V.1.3",
      {"250,250 270x110 caption sysmenu sizing", "Button\tOpen static.ini\t5,15 80x22",
-      "Button\tList searching\t5,50 80x22 toggle",
-      // clang-format off
-      "File", "  1 Close", "Search", "  2 .. missing objects", "  3 .. doubled objects",
-      "  4 .. irregular entrys", "  -", "  .. reference stuff", "    5 .. wrong sim references",
-      "    14 .. doubled used sims", "    15 .. empty references", "Numeration", "  6 Renumber static.ini",
-      "  7 Denumber static.ini", "Create", "  8 .. objects list for FMB", "  9 .. objects list for FMB+",
-      "Path", "  11 Save path to static.ini/maps folder", "  12 Clear path to static.ini/maps folder",
-      "?", "  13 Verrant V.1.3 - keeps your static.ini tidy"}},
-    // clang-format on
+      "Button\tList searching\t5,50 80x22 toggle"}},
     {"Searching static.ini",
      {"300,320 324x365 caption sysmenu sizing", "Static\tSelect folder with static.ini \t10,10 284x20",
       "SysListView32\t\t10,30 304x250 sunken columns Name,Type,Modified", "Edit\t\t10,300 304x20 sunken",
@@ -252,9 +246,23 @@ const std::map<std::string, Strings> Layouts = {
     {"Wait", {"400,340 180x40 caption noclose", "msctls_progress32\t\t10,10 160x20"}},
 };
 
+// The main window's menu as the command table makes it: a line a menu, item or dividing line, indented
+// by its depth, an item after its id.
+Strings MenuAsProbed() {
+    Strings lines;
+    for (const MenuLine& line : MainMenuLines())
+        lines.push_back(std::string(2 * line.depth, ' ') + (line.id ? std::to_string(line.id) + " " : "") + line.text);
+    return lines;
+}
+
 HWND CheckLayout(const std::string& title) {
     HWND window = WaitForWindow(title);
-    ExpectLines(Probe(window, ProbeLayout), Layouts.at(title), "layout of \"" + title + "\"");
+    Strings expected = Layouts.at(title);
+    if (title == "Verrant V.1.3") {
+        Strings menu = MenuAsProbed();
+        expected.insert(expected.end(), menu.begin(), menu.end());
+    }
+    ExpectLines(Probe(window, ProbeLayout), expected, "layout of \"" + title + "\"");
     return window;
 }
 

@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -22,23 +23,35 @@ const std::string Map = "mods/mapmods/maps/Fields/actors.static";
 const std::string NotOpened = "static.ini failure: Can't open static.ini",
                   ListNotRead = "static.ini failure:: Can't read the static,ini";
 
+// Each command of verrant-cli, with the file whose creation or writing is made to fail.
 struct CommandCase {
-    std::string name, option, output, notOpened;  // output: the report, list or temporary file
+    const Command* command;
+    std::string output;     // the report, list or temporary file
+    std::string notOpened;  // what it says when static.ini does not open
+    std::string Words() const { return CliWords(*command); }
 };
-const CommandCase Cases[] = {
-    {"doubled-objects", "", "Doubled_objects.txt", NotOpened},
-    {"irregular-entries", "", "Irregular_entrys.txt", NotOpened},
-    {"empty-references", "", "Empty_references.txt", NotOpened},
-    {"wrong-sim-references", "", "Missing_3do.txt", NotOpened},
-    {"doubled-used-sims", "", "Doubled_sims_or_meshes.txt", NotOpened},
-    {"fmb-list", "", "Static_list_FMB.txt", ListNotRead},
-    {"fmb-plus-list", "", "Static_list_FMBplus.txt", ListNotRead},
-    {"missing-objects", "", "Missing_objects.txt", ""},  // ends without a word
-    {"missing-objects", "--all-maps", "Missing_objects_all_maps.txt", NotOpened},
-    {"check-all", "", "Doubled_objects.txt", NotOpened},
-    {"renumber", "", "static.ini.tmp", "static.ini failure: Can't open file static.ini"},
-    {"denumber", "", "static.ini.tmp", "static.ini failure: Can't open file static.ini"},
-};
+
+std::vector<CommandCase> Cases() {
+    // Commands with a word of their own for a catalogue that does not open; the one-map check ends
+    // without a word.
+    const std::map<std::string, std::string> notOpenedBy = {
+        {"fmb-list", ListNotRead},
+        {"fmb-plus-list", ListNotRead},
+        {"missing-objects", ""},
+        {"renumber", "static.ini failure: Can't open file static.ini"},
+        {"denumber", "static.ini failure: Can't open file static.ini"},
+    };
+    std::vector<CommandCase> cases;
+    for (const Command& command : Commands) {
+        if (!command.cliName) continue;
+        // check-all is failed at its first report; a rewrite at its temporary file.
+        std::string output = command.writes ? command.writes : CheckAllCommands().front()->writes;
+        if (output == "static.ini") output = "static.ini.tmp";
+        std::string words = CliWords(command);
+        cases.push_back({&command, output, notOpenedBy.count(words) ? notOpenedBy.at(words) : NotOpened});
+    }
+    return cases;
+}
 
 std::string WriteFailure(const std::string& output) {
     return output == "static.ini.tmp" ? "static.ini failure: Can't write static.ini.tmp"
@@ -60,10 +73,8 @@ protected:
         Write(Map, MapRecordBytes({BuildingClassName("Missing")}));
         MapsPattern = DeriveMapsPattern(CatalogueFolder);
         PosixSetFileFaults(faults);
-        const Command* command = CommandNamed(c.name, c.option);
-        EXPECT_NE(command, nullptr);
         std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
-        return command ? RunCommand(*command, command->takesMap ? map : "") : CommandResult::Done;
+        return RunCommand(*c.command, c.command->takesMap ? map : "");
     }
     void ExpectNothingWritten() {
         EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";
@@ -76,8 +87,8 @@ protected:
 }  // namespace
 
 TEST_F(CommandFailuresTest, CatalogueThatDoesNotOpen) {
-    for (const CommandCase& c : Cases) {
-        SCOPED_TRACE(c.name + " " + c.option);
+    for (const CommandCase& c : Cases()) {
+        SCOPED_TRACE(c.Words());
         PosixFileFaults faults;
         faults.failOpen = "static.ini";
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);
@@ -89,9 +100,9 @@ TEST_F(CommandFailuresTest, CatalogueThatDoesNotOpen) {
 
 // Told once, whether the read fails in the first block or in a later one.
 TEST_F(CommandFailuresTest, ReadThatFailsPartwayIsAFailureOfEveryCommand) {
-    for (const CommandCase& c : Cases) {
+    for (const CommandCase& c : Cases()) {
         for (long long after : {40, 100000}) {
-            SCOPED_TRACE(c.name + " " + c.option + " after " + std::to_string(after));
+            SCOPED_TRACE(c.Words() + " after " + std::to_string(after));
             PosixFileFaults faults;
             faults.failReadName = "static.ini";
             faults.failReadAfterBytes = after;
@@ -104,9 +115,9 @@ TEST_F(CommandFailuresTest, ReadThatFailsPartwayIsAFailureOfEveryCommand) {
 }
 
 TEST_F(CommandFailuresTest, OutputThatCannotBeCreatedOrWritten) {
-    for (const CommandCase& c : Cases) {
+    for (const CommandCase& c : Cases()) {
         for (bool create : {true, false}) {
-            SCOPED_TRACE(c.name + " " + c.option + (create ? " create" : " write"));
+            SCOPED_TRACE(c.Words() + (create ? " create" : " write"));
             PosixFileFaults faults;
             (create ? faults.failCreate : faults.failWriteName) = c.output;
             faults.failWriteAfterBytes = 0;
@@ -124,9 +135,9 @@ TEST_F(CommandFailuresTest, OutputThatCannotBeCreatedOrWritten) {
 }
 
 TEST_F(CommandFailuresTest, CatalogueThatCannotBeReplacedStaysAsItWas) {
-    for (const CommandCase& c : Cases) {
+    for (const CommandCase& c : Cases()) {
         if (c.output != "static.ini.tmp") continue;
-        SCOPED_TRACE(c.name + " " + c.option);
+        SCOPED_TRACE(c.Words());
         PosixFileFaults faults;
         faults.failReplace = true;
         EXPECT_EQ(Run(c, faults), CommandResult::Failed);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -15,6 +16,23 @@ const std::string Main = "Verrant V.1.3";
 const std::string ProgressTitle = "List searching window";
 const std::string Chooser = "Searching static.ini";
 const std::string TwoAs = "[buildings.House$A]\r\n[buildings.House$A]\r\n";
+
+// The menu ids the tests click, as the menu bar's test pins them.
+enum : int {
+    MenuMissingObjects = 2,
+    MenuDoubledObjects = 3,
+    MenuIrregularEntries = 4,
+    MenuWrongSimReferences = 5,
+    MenuRenumber = 6,
+    MenuDenumber = 7,
+    MenuListForFmb = 8,
+    MenuListForFmbPlus = 9,
+    MenuSavePath = 11,
+    MenuClearPath = 12,
+    MenuCredit = 13,
+    MenuDoubledUsedSims = 14,
+    MenuEmptyReferences = 15,
+};
 
 HeadlessStep ToggleClick() { return ControlStep(Main, ProgressToggleId); }
 
@@ -172,27 +190,19 @@ TEST_F(EventLoopTest, EventsPendingDuringACommandAreDropped) {
 
 // Every menu item and button reaches its own command, asking for the folder first while none is known.
 TEST_F(EventLoopTest, CommandsThatNeedTheFolderAskForIt) {
-    const struct {
-        int id;
-        Strings messages;
-        std::string output;  // what the command leaves on the desktop
-    } cases[] = {
-        {MenuDoubledObjects, {}, "Doubled_objects.txt"},
-        {MenuSavePath, {"Path saved: Path saved in verrant.ini"}, ""},
-        {MenuIrregularEntries, {"No irregular objects: No irregular objects found in your static.ini"}, ""},
-        {MenuEmptyReferences, {}, "Empty_references.txt"},
-        {MenuWrongSimReferences, {}, "Missing_3do.txt"},
-        {MenuDoubledUsedSims, {}, "Doubled_sims_or_meshes.txt"},
-        {MenuListForFmb, {}, "Static_list_FMB.txt"},
-        {MenuListForFmbPlus, {}, "Static_list_FMBplus.txt"},
-        {MenuRenumber, {"Renumber static.ini: Done"}, ""},
-        {MenuDenumber, {"Denumber static.ini: Done"}, ""},
-        {OpenCatalogueButtonId, {}, ""},
+    // What the commands that end with a message box say; the others open what they wrote in the viewer.
+    const std::map<int, Strings> said = {
+        {MenuSavePath, {"Path saved: Path saved in verrant.ini"}},
+        {MenuIrregularEntries, {"No irregular objects: No irregular objects found in your static.ini"}},
+        {MenuRenumber, {"Renumber static.ini: Done"}},
+        {MenuDenumber, {"Denumber static.ini: Done"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
+    for (const Command& row : Commands) {
+        if (!row.menuId || !row.needsCatalogueFolder) continue;
+        SCOPED_TRACE(row.menuId);
         Restart();
-        HeadlessStep command = c.id == OpenCatalogueButtonId ? ControlStep(Main, c.id) : MenuStep(Main, c.id);
+        HeadlessStep command =
+            row.menuId == OpenCatalogueButtonId ? ControlStep(Main, row.menuId) : MenuStep(Main, row.menuId);
         HeadlessScript(command);
         HeadlessScript(CloseStep(Chooser));
         HeadlessScript(Look([&] {
@@ -206,12 +216,15 @@ TEST_F(EventLoopTest, CommandsThatNeedTheFolderAskForIt) {
         HeadlessScript(ChooserOkStep());
         RunMainEventLoop();
         EXPECT_EQ(CatalogueFolder, catalogue);
-        EXPECT_EQ(Messages(), c.messages);
-        EXPECT_TRUE(c.output.empty() || Exists("Desktop/" + c.output));
-        EXPECT_EQ(Exists("start/verrant.ini"), c.id == MenuSavePath);
+        Strings messages = said.count(row.menuId) ? said.at(row.menuId) : Strings{};
+        EXPECT_EQ(Messages(), messages);
+        if (messages.empty() && row.writes) {
+            EXPECT_TRUE(Exists("Desktop/" + std::string(row.writes)));
+        }
+        EXPECT_EQ(Exists("start/verrant.ini"), row.menuId == MenuSavePath);
         // Reports open in the viewer; Open static.ini opens the catalogue in its own folder.
-        EXPECT_EQ(HeadlessProcesses().size(), c.messages.empty() ? 1u : 0u);
-        if (c.id == OpenCatalogueButtonId) {
+        EXPECT_EQ(HeadlessProcesses().size(), messages.empty() ? 1u : 0u);
+        if (row.menuId == OpenCatalogueButtonId) {
             EXPECT_EQ(HeadlessProcesses()[0].workingFolder, catalogue);
         }
     }
@@ -261,9 +274,8 @@ TEST_F(EventLoopTest, MenuBarHoldsEveryMenuCommandOfTheTable) {
                               item("Path/Save path to static.ini/maps folder", MenuSavePath),
                               item("Path/Clear path to static.ini/maps folder", MenuClearPath),
                               item("?/Verrant V.1.3 - keeps your static.ini tidy", MenuCredit)}));
-    for (int id : ids) EXPECT_TRUE(CommandWithId(id) || id == MenuClose || id == MenuCredit) << id;
     for (const Command& command : Commands)
-        if (command.id != 0 && command.id != OpenCatalogueButtonId) {
-            EXPECT_EQ(std::count(ids.begin(), ids.end(), command.id), 1) << command.id;
+        if (command.menuId != 0 && command.menuId != OpenCatalogueButtonId) {
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), command.menuId), 1) << command.menuId;
         }
 }

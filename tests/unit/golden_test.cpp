@@ -2,6 +2,8 @@
 // run on (tree/) and everything the run must leave (expected/): status, stdout, stderr, reports/ and
 // tree/, the input files the run changes. VERRANT_GOLDEN_UPDATE=1 writes a run's output into
 // expected/ instead, to start a new case; every file it writes must then be checked by hand.
+#include "commands/command_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,8 +112,6 @@ TEST(Golden, EveryCaseLeavesItsExpectedFiles) {
 // check-all writes each report as its single command does: each case of check-all, run again command
 // by command on the same tree, leaves the same reports.
 TEST(Golden, CheckAllWritesTheReportsOfTheSingleCommands) {
-    const char* singles[] = {"doubled-objects",      "irregular-entries", "empty-references",
-                             "wrong-sim-references", "doubled-used-sims", "missing-objects --all-maps"};
     const fs::path scratch = fs::path(VERRANT_SCRATCH_DIR) / "golden-check-all";
     for (const fs::path& folder : Cases()) {
         const std::string words = WordsOf(folder);
@@ -119,8 +119,8 @@ TEST(Golden, CheckAllWritesTheReportsOfTheSingleCommands) {
         Files together, apart;
         for (const auto& [file, bytes] : RunCase(folder, scratch, words))
             if (file.rfind("reports/", 0) == 0) together[file] = bytes;
-        for (const char* single : singles)
-            for (const auto& [file, bytes] : RunCase(folder, scratch, single + words.substr(9)))
+        for (const Command* single : CheckAllCommands())
+            for (const auto& [file, bytes] : RunCase(folder, scratch, CliWords(*single) + words.substr(9)))
                 if (file.rfind("reports/", 0) == 0) apart[file] = bytes;
         EXPECT_EQ(together, apart) << folder.filename();
     }

@@ -137,7 +137,7 @@ TEST_F(SettingsTest, ChooserClosedAtStartAsksAgainAtTheFirstCommand) {
     MakeFolderCurrent("\\");  // a start folder that is a root ends in one backslash
     HeadlessScript(CloseStep(Chooser));
     HeadlessScript(ControlStep(Main, ProgressToggleId));
-    HeadlessScript(MenuStep(Main, MenuDoubledObjects));
+    HeadlessScript(MenuStep(Main, CommandNamed("doubled-objects")->menuId));
     EXPECT_EQ(RunVerrant(), 0);
     EXPECT_EQ(StartFolder, "\\");
     EXPECT_EQ(Messages(), Strings({Question}));
