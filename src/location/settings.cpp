@@ -36,7 +36,7 @@ bool WriteSettingsFile(const std::string& folder, const std::string& startFolder
 bool LoadSettings(const std::string& startFolder) {
     {
         LineReader reader;
-        if (OpenLines(startFolder, SettingsFileName, reader) == FileRead::NotOpened) return true;
+        if (!OpenLines(startFolder, SettingsFileName, reader)) return true;
         std::string_view folder;
         NextPhysicalLine(reader, folder);
         CatalogueFolder = folder;

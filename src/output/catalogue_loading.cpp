@@ -11,9 +11,8 @@ void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened,
 }
 
 bool OpenCatalogue(const std::string& folder, LineReader& catalogue, const CatalogueOpenFailure& notOpened) {
-    FileRead read = OpenLines(folder, "static.ini", catalogue);
-    if (read == FileRead::Whole) return true;
-    TellCatalogueFailure(read, notOpened, catalogue.FileFailure());
+    if (OpenLines(folder, "static.ini", catalogue)) return true;
+    TellCatalogueFailure(FileRead::NotOpened, notOpened, catalogue.FileFailure());
     return false;
 }
 
@@ -33,7 +32,7 @@ bool CatalogueReadsWhole(const std::string& folder, const CatalogueOpenFailure& 
 
 CataloguePass PassesOver(const std::string& folder, LineReader& opened) {
     return [&opened, folder, first = true](LineReader& reader) mutable {
-        if (!first) return OpenLines(folder, "static.ini", reader) == FileRead::Whole;
+        if (!first) return OpenLines(folder, "static.ini", reader);
         first = false;
         reader = std::move(opened);
         return true;

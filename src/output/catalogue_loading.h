@@ -8,6 +8,13 @@
 
 #include <string>
 
+// How reading static.ini ended.
+enum class FileRead {
+    Whole,          // every byte is in
+    NotOpened,      // the folder or the file could not be opened
+    FailedPartway,  // a read failed: what came in is not the whole file
+};
+
 // What a command says when static.ini does not open; an empty title says nothing.
 struct CatalogueOpenFailure {
     std::string title, text;
