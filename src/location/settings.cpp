@@ -33,10 +33,10 @@ bool WriteSettingsFile(const std::string& folder, const std::string& startFolder
 
 }  // namespace
 
-bool LoadSettings(const std::string& startFolder) {
+SettingsLoad LoadSettings(const std::string& startFolder) {
     {
         LineReader reader;
-        if (!OpenLines(startFolder, SettingsFileName, reader)) return true;
+        if (!OpenLines(startFolder, SettingsFileName, reader)) return SettingsLoad::NoFile;
         std::string_view folder;
         NextPhysicalLine(reader, folder);
         CatalogueFolder = folder;
@@ -44,12 +44,12 @@ bool LoadSettings(const std::string& startFolder) {
     MapsPattern = DeriveMapsPattern(CatalogueFolder);
 
     // A folder that cannot be entered holds no catalogue, even when the start folder holds one.
-    if (FolderHoldsCatalogue(CatalogueFolder)) return false;
+    if (FolderHoldsCatalogue(CatalogueFolder)) return SettingsLoad::Loaded;
     ShowMessage("static,ini failure", "static.ini not found in " + CatalogueFolder);
     MakeFolderCurrent(startFolder);
     ForgetCatalogueFolder();
     RemoveSettingsFile(startFolder);
-    return false;
+    return SettingsLoad::FolderLost;
 }
 
 bool SavePath(const std::string& folder, const std::string& startFolder) {

@@ -44,7 +44,7 @@ int RunVerrant() {
     InitPlatform();
     OpenMainWindow();
     StartFolder = CurrentFolderWithBackslash();
-    if (LoadSettings(StartFolder)) AskForCatalogueFolderAtStart();
+    if (LoadSettings(StartFolder) == SettingsLoad::NoFile) AskForCatalogueFolderAtStart();
     RunMainEventLoop();
     CloseEverything();
     return 0;

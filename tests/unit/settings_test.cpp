@@ -37,13 +37,13 @@ TEST_F(SettingsTest, OnlyTheFirstLineNamesTheFolder) {
         SCOPED_TRACE(rest);
         CatalogueFolder = MapsPattern = "";
         Write("start/verrant.ini", catalogue + rest);
-        EXPECT_FALSE(LoadSettings(StartFolder));
+        EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::Loaded);
         EXPECT_EQ(CatalogueFolder, catalogue);
         EXPECT_EQ(MapsPattern, MapsOfCatalogue());
         EXPECT_EQ(Messages(), Strings{});
     }
     std::remove(Host("start/verrant.ini").c_str());
-    EXPECT_TRUE(LoadSettings(StartFolder)) << "no settings file: the state stays";
+    EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::NoFile) << "the state stays";
     EXPECT_EQ(CatalogueFolder, catalogue);
 }
 
@@ -57,7 +57,7 @@ TEST_F(SettingsTest, FolderWithoutCatalogueIsForgotten) {
         PosixResetFiles();
         Write("start/verrant.ini", firstLine + "\r\nsecond line");
         Write("start/static.ini", "[***]\r\n");
-        EXPECT_FALSE(LoadSettings(StartFolder));
+        EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::FolderLost);
         EXPECT_EQ(Messages(), Strings({"static,ini failure: static.ini not found in " + firstLine}));
         EXPECT_EQ(CatalogueFolder + MapsPattern, "");
         EXPECT_FALSE(Exists("start/verrant.ini"));
