@@ -82,7 +82,7 @@ void HeadlessOnMessage(std::function<void(const ShownMessage&)> hook);
 
 // Environment and the shell.
 void HeadlessSetEnvironment(const std::string& name, const std::string& value);
-void HeadlessSetDesktopFolder(const std::string& folder);
+void HeadlessSetDesktopFolder(const std::string& folder);  // ends in "\", as the desktop path does
 void HeadlessSetProcessStarts(bool createProcessWorks, bool shellExecuteWorks);
 void HeadlessSetMenuBarFails(bool fails);
 void HeadlessSetWindowFails(const std::string& title);  // opening a window of this title fails
