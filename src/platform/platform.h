@@ -41,7 +41,6 @@ Handle AddLabel(Handle window, const std::string& text, int left, int top, int w
 // A text box with a sunken edge, for showing a path.
 Handle AddTextBox(Handle window, int left, int top, int width, int height);
 void SetControlText(Handle control, const std::string& text);
-std::string ControlText(Handle control);
 
 //--- single-column list: insertion order, vertical scroll bar, never scrolls to a new line
 
