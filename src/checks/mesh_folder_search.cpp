@@ -10,6 +10,7 @@
 #include "checks/mesh_folder_search.h"
 
 #include "catalogue/text.h"
+#include "location/derived_paths.h"
 #include "output/app_state.h"
 #include "output/messages.h"
 #include "output/progress_list.h"
@@ -345,7 +346,7 @@ void WalkFolder(MeshPathPlan& plan, int node, std::string& folder, const std::ve
 }  // namespace
 
 std::string ShownModsRoot(const std::string& modsRoot) {
-    std::size_t mods = LowerCopy(modsRoot).find("mods");
+    std::size_t mods = FirstModsAt(modsRoot);
     return "...\\" + modsRoot.substr(mods == std::string::npos ? 0 : mods);
 }
 
