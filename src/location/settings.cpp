@@ -36,9 +36,11 @@ bool WriteSettingsFile(const std::string& folder, const std::string& startFolder
 SettingsLoad LoadSettings(const std::string& startFolder) {
     {
         LineReader reader;
-        if (!OpenLines(startFolder, SettingsFileName, reader)) return SettingsLoad::NoFile;
+        if (!OpenLines(startFolder, SettingsFileName, reader)) return SettingsLoad::NotRead;
         std::string_view folder;
         NextPhysicalLine(reader, folder);
+        // A line cut short would be taken for a lost folder, and the file deleted.
+        if (reader.ReadFailed()) return SettingsLoad::NotRead;
         CatalogueFolder = folder;
     }  // closed here: Windows deletes no open file, and verrant.ini may be deleted below
     MapsPattern = DeriveMapsPattern(CatalogueFolder);

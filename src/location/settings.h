@@ -5,7 +5,7 @@
 
 // What reading the settings file came to.
 enum class SettingsLoad {
-    NoFile,      // it did not open: the catalogue folder and maps pattern stay as they were
+    NotRead,     // it did not open, or a read of it failed: nothing changes, the file stays
     Loaded,      // the folder in it holds static.ini and is the catalogue folder now
     FolderLost,  // the folder in it holds no static.ini: told, forgotten, and the file deleted
 };

@@ -38,7 +38,7 @@ int RunVerrant() {
     InitPlatform();
     OpenMainWindow();
     StartFolder = WithTrailingBackslash(CurrentFolder());
-    if (LoadSettings(StartFolder) == SettingsLoad::NoFile) AskForCatalogueFolderAtStart();
+    if (LoadSettings(StartFolder) == SettingsLoad::NotRead) AskForCatalogueFolderAtStart();
     RunMainEventLoop();
     CloseEverything();
     return 0;

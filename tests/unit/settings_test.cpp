@@ -43,8 +43,26 @@ TEST_F(SettingsTest, OnlyTheFirstLineNamesTheFolder) {
         EXPECT_EQ(Messages(), Strings{});
     }
     std::remove(Host("start/verrant.ini").c_str());
-    EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::NoFile) << "the state stays";
+    EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::NotRead) << "the state stays";
     EXPECT_EQ(CatalogueFolder, catalogue);
+}
+
+// A read that fails is no lost folder: the file stays for the next start.
+TEST_F(SettingsTest, FileThatCannotBeReadWholeStaysAndChangesNothing) {
+    for (long long readBytes : {0, 4}) {
+        SCOPED_TRACE(readBytes);
+        Restart();
+        Write("start/verrant.ini", catalogue);
+        PosixFileFaults faults;
+        faults.failReadName = "verrant.ini";
+        faults.failReadAfterBytes = readBytes;
+        PosixSetFileFaults(faults);
+        CatalogueFolder = "D:\\kept\\";
+        EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::NotRead);
+        EXPECT_EQ(CatalogueFolder + MapsPattern, "D:\\kept\\");
+        EXPECT_EQ(Messages(), Strings{});
+        EXPECT_EQ(Read("start/verrant.ini"), catalogue);
+    }
 }
 
 // A lost folder is told, forgotten and dropped from the settings file, even when the start folder
