@@ -177,15 +177,15 @@ bool NextCatalogueLine(LineReader& reader, std::string_view& line) {
     return true;
 }
 
-FileRead OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader) {
+bool OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader) {
     Handle file = MakeFolderCurrent(folder) ? OpenForReading(fileName) : 0;
     if (file == 0) {
         reader = LineReader();
         reader.failure_ = TakeFileFailure();
-        return FileRead::NotOpened;
+        return false;
     }
     reader = LinesOfFile(file);
-    return FileRead::Whole;
+    return true;
 }
 
 std::string_view TrimBlanks(std::string_view line) {

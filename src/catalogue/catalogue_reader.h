@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-enum class FileRead;
-
 // The lines of bytes held in memory, or of a file read a block at a time so that a catalogue of any
 // size takes no more memory than a block and its longest line. A line comes out as a view that
 // holds until the next line is taken; bytes held in memory must outlive the reader.
@@ -39,7 +37,7 @@ private:
     friend LineReader LinesOf(const std::string& bytes);
     friend LineReader LinesOfFile(Handle file, std::size_t blockSize);
     friend bool NextPhysicalLine(LineReader& reader, std::string_view& line);
-    friend FileRead OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader);
+    friend bool OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader);
     // The bytes at hand, always followed by a NUL.
     const char* Data() const { return file_ == 0 ? held_->data() : buffer_ != nullptr ? buffer_ : ""; }
     std::size_t Size() const { return file_ == 0 ? held_->size() : size_; }
@@ -89,15 +87,9 @@ bool NextPhysicalLine(LineReader& reader, std::string_view& line);
 // The next physical line less its leading and trailing blanks (tabs stay).
 bool NextCatalogueLine(LineReader& reader, std::string_view& line);
 
-// How reading a file ended.
-enum class FileRead {
-    Whole,          // every byte is in
-    NotOpened,      // the folder or the file could not be opened
-    FailedPartway,  // a read failed: what came in is not the whole file
-};
-// Makes the folder current and opens the file there by its bare name; NotOpened, with the reader
-// holding only the reason, or Whole.
-FileRead OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader);
+// Makes the folder current and opens the file there by its bare name; false, with the reader holding
+// only the reason, when it does not open.
+bool OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader);
 
 std::string_view TrimBlanks(std::string_view line);
 bool IsBuildingHeader(std::string_view line);

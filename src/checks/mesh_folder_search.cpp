@@ -10,6 +10,7 @@
 #include "checks/mesh_folder_search.h"
 
 #include "catalogue/text.h"
+#include "location/derived_paths.h"
 #include "output/app_state.h"
 #include "output/messages.h"
 #include "output/progress_list.h"
@@ -42,10 +43,12 @@ std::uint64_t LowerWord(std::uint64_t word) {
     return word | ((fromA & ~pastZ & ~word & HighBits) >> 2);
 }
 
-// Open addressing over (owner, name), names compared without regard to ASCII letter case and without
-// lowered copies, so a listed name is looked up as the system gives it. The names point into the
-// index, which outlives the search; nothing is ever removed.
-class NameTable {
+// The parts of the mesh paths, each under the node it follows: a folder part leads to its group, a
+// file name to the first file of that name. Open addressing over (owner, name), names compared
+// without regard to ASCII letter case and without lowered copies, so a listed name is looked up as
+// the system gives it. The names point into the index, which outlives the search; nothing is ever
+// removed.
+class PathPartTable {
    public:
     void Reserve(std::size_t count) {
         std::size_t size = 16;
@@ -160,7 +163,7 @@ struct FolderGroup {
     int node = -1;
 };
 
-// Owners in the name table: the groups of a node's subfolders are under the node, its files under
+// Owners in the part table: the groups of a node's subfolders are under the node, its files under
 // FilesOf(node).
 int FilesOf(int node) { return -1 - node; }
 
@@ -169,7 +172,7 @@ struct MeshPathPlan {
     std::vector<FolderGroup> groups;
     std::vector<MeshFile> files;
     std::vector<MeshRef> refs;
-    NameTable names;
+    PathPartTable parts;
     std::vector<int> unjudged;  // opened in every searched folder until found
     std::string path;           // the path opened last, kept for its capacity
 };
@@ -235,12 +238,12 @@ void SortBelow(MeshPathPlan& plan, int node) {
         const std::size_t slash = rest.find('\\');
         if (slash != std::string_view::npos) {
             const int fresh = static_cast<int>(plan.groups.size());
-            const int group = plan.names.FindOrAdd(node, rest.substr(0, slash), fresh);
+            const int group = plan.parts.FindOrAdd(node, rest.substr(0, slash), fresh);
             if (group == fresh) plan.groups.push_back({});
             file.rest += slash + 1;
             file.next = std::exchange(plan.groups[group].files, fileIndex);
         } else {
-            int& first = plan.names.FindOrAdd(FilesOf(node), rest, -1);
+            int& first = plan.parts.FindOrAdd(FilesOf(node), rest, -1);
             int same = first;
             while (same >= 0 && plan.files[same].value != file.value) same = plan.files[same].next;
             if (same < 0) {
@@ -271,7 +274,7 @@ int NodeOf(MeshPathPlan& plan, int parent, int group) {
 // The set meshes not yet found of the entries that have a title.
 void PlanMeshPaths(const std::vector<MeshIndexEntry>& index, MeshPathPlan& plan) {
     plan.nodes.push_back({});
-    plan.names.Reserve(index.size() / 2);
+    plan.parts.Reserve(index.size() / 2);
     // Room for every field at once: only the pages written are ever touched, and nothing is moved.
     plan.refs.reserve(index.size() * std::size(MeshSlots));
     plan.files.reserve(index.size() * std::size(MeshSlots));
@@ -314,19 +317,19 @@ void WalkFolder(MeshPathPlan& plan, int node, std::string& folder, const std::ve
     // The table slots of all the names are fetched together before the first is looked at.
     std::vector<std::uint32_t> hashes(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        hashes[i] = NameTable::Hash(entries[i].isFolder ? node : FilesOf(node), entries[i].name);
-        plan.names.Prefetch(hashes[i]);
+        hashes[i] = PathPartTable::Hash(entries[i].isFolder ? node : FilesOf(node), entries[i].name);
+        plan.parts.Prefetch(hashes[i]);
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const FolderEntry& entry = entries[i];
         if (plan.nodes[node].pending == 0) return;
         if (!entry.isFolder) {
-            for (int file = plan.names.Find(FilesOf(node), entry.name, hashes[i]); file >= 0;
+            for (int file = plan.parts.Find(FilesOf(node), entry.name, hashes[i]); file >= 0;
                  file = plan.files[file].next)
                 TryFile(plan, file, modFolder);
             continue;
         }
-        const int group = plan.names.Find(node, entry.name, hashes[i]);
+        const int group = plan.parts.Find(node, entry.name, hashes[i]);
         if (group < 0) continue;
         const int child = NodeOf(plan, node, group);
         if (plan.nodes[child].pending == 0) continue;
@@ -343,7 +346,7 @@ void WalkFolder(MeshPathPlan& plan, int node, std::string& folder, const std::ve
 }  // namespace
 
 std::string ShownModsRoot(const std::string& modsRoot) {
-    std::size_t mods = LowerCopy(modsRoot).find("mods");
+    std::size_t mods = FirstModsAt(modsRoot);
     return "...\\" + modsRoot.substr(mods == std::string::npos ? 0 : mods);
 }
 

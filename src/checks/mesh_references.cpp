@@ -314,7 +314,7 @@ int CountMeshFindings(const std::vector<MeshIndexEntry>& index, MeshCheck check)
 bool ReadMeshWindow(const MeshRun& run, const std::string& catalogueFolder, std::size_t first,
                     MeshIndex& window, FileRead& read, std::string& readFailure) {
     LineReader catalogue;
-    read = OpenLines(catalogueFolder, "static.ini", catalogue);
+    read = OpenCatalogueSilently(catalogueFolder, catalogue) ? FileRead::Whole : FileRead::NotOpened;
     if (read == FileRead::Whole) window = BuildMeshIndex(catalogue, first, run.windowEntries);
     if (catalogue.ReadFailed()) read = FileRead::FailedPartway;
     readFailure = catalogue.FileFailure();
@@ -328,7 +328,7 @@ bool ListStandardTitlesByReading(const MeshRun& run, const std::string& catalogu
                                  std::string& readFailure) {
     auto readHeaders = [&](const std::function<void(std::size_t title, std::string_view header)>& onHeader) {
         LineReader catalogue;
-        if (OpenLines(catalogueFolder, "static.ini", catalogue) != FileRead::Whole) {
+        if (!OpenCatalogueSilently(catalogueFolder, catalogue)) {
             readFailure = catalogue.FileFailure();
             return false;
         }

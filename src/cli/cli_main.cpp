@@ -50,9 +50,7 @@ void TellFileFailure(const std::string& failure) {
 
 // The program's own form of a host folder: absolute, "\" separators, ending in "\".
 std::string ProgramFolder(const std::string& hostFolder) {
-    std::string folder = ProgramPathOf(hostFolder);
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    return folder;
+    return WithTrailingBackslash(ProgramPathOf(hostFolder));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "platform/platform.h"
 #include "output/app_state.h"
 #include "output/messages.h"
-#include "output/system_folders.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ const int ChooserBrowserId = 1;
 const int ChooserOkId = 2;
 
 std::string HomeDriveRoot() {
-    std::string drive = GetEnvironmentValue("HOMEDRIVE");
+    std::string drive = EnvironmentValue("HOMEDRIVE");
     if (drive.empty()) drive = SystemDriveName();
     return drive + "\\";
 }

@@ -33,23 +33,25 @@ bool WriteSettingsFile(const std::string& folder, const std::string& startFolder
 
 }  // namespace
 
-bool LoadSettings(const std::string& startFolder) {
+SettingsLoad LoadSettings(const std::string& startFolder) {
     {
         LineReader reader;
-        if (OpenLines(startFolder, SettingsFileName, reader) == FileRead::NotOpened) return true;
+        if (!OpenLines(startFolder, SettingsFileName, reader)) return SettingsLoad::NotRead;
         std::string_view folder;
         NextPhysicalLine(reader, folder);
+        // A line cut short would be taken for a lost folder, and the file deleted.
+        if (reader.ReadFailed()) return SettingsLoad::NotRead;
         CatalogueFolder = folder;
     }  // closed here: Windows deletes no open file, and verrant.ini may be deleted below
     MapsPattern = DeriveMapsPattern(CatalogueFolder);
 
     // A folder that cannot be entered holds no catalogue, even when the start folder holds one.
-    if (FolderHoldsCatalogue(CatalogueFolder)) return false;
+    if (FolderHoldsCatalogue(CatalogueFolder)) return SettingsLoad::Loaded;
     ShowMessage("static,ini failure", "static.ini not found in " + CatalogueFolder);
     MakeFolderCurrent(startFolder);
     ForgetCatalogueFolder();
     RemoveSettingsFile(startFolder);
-    return false;
+    return SettingsLoad::FolderLost;
 }
 
 bool SavePath(const std::string& folder, const std::string& startFolder) {

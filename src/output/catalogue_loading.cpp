@@ -11,10 +11,13 @@ void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened,
 }
 
 bool OpenCatalogue(const std::string& folder, LineReader& catalogue, const CatalogueOpenFailure& notOpened) {
-    FileRead read = OpenLines(folder, "static.ini", catalogue);
-    if (read == FileRead::Whole) return true;
-    TellCatalogueFailure(read, notOpened, catalogue.FileFailure());
+    if (OpenCatalogueSilently(folder, catalogue)) return true;
+    TellCatalogueFailure(FileRead::NotOpened, notOpened, catalogue.FileFailure());
     return false;
+}
+
+bool OpenCatalogueSilently(const std::string& folder, LineReader& catalogue) {
+    return OpenLines(folder, "static.ini", catalogue);
 }
 
 bool ReadToTheEnd(const LineReader& catalogue) {
@@ -33,7 +36,7 @@ bool CatalogueReadsWhole(const std::string& folder, const CatalogueOpenFailure& 
 
 CataloguePass PassesOver(const std::string& folder, LineReader& opened) {
     return [&opened, folder, first = true](LineReader& reader) mutable {
-        if (!first) return OpenLines(folder, "static.ini", reader) == FileRead::Whole;
+        if (!first) return OpenCatalogueSilently(folder, reader);
         first = false;
         reader = std::move(opened);
         return true;

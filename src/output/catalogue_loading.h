@@ -8,6 +8,13 @@
 
 #include <string>
 
+// How reading static.ini ended.
+enum class FileRead {
+    Whole,          // every byte is in
+    NotOpened,      // the folder or the file could not be opened
+    FailedPartway,  // a read failed: what came in is not the whole file
+};
+
 // What a command says when static.ini does not open; an empty title says nothing.
 struct CatalogueOpenFailure {
     std::string title, text;
@@ -25,6 +32,9 @@ void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened,
 // Opens static.ini in the folder for reading line by line; false, with the user told, when it does
 // not open.
 bool OpenCatalogue(const std::string& folder, LineReader& catalogue, const CatalogueOpenFailure& notOpened);
+// The same, telling nothing: false, with the reader holding the reason, for a command that tells the
+// user later, once its windows or its claim on the catalogue are let go.
+bool OpenCatalogueSilently(const std::string& folder, LineReader& catalogue);
 // Whether the lines taken were the whole catalogue; when a read failed partway the user is told.
 bool ReadToTheEnd(const LineReader& catalogue);
 // Reads every line of static.ini once, so that a run of several checks knows at its start whether

@@ -1,13 +1,9 @@
-// The folders and values the system names: the desktop, the Windows folder, the environment.
+// The folders the system names: the Windows folder, and the desktop where reports go.
 #pragma once
 
 #include <string>
 
-// A shell special folder's path ending in "\", "" when unknown; the program asks for id 0 only.
-std::string GetSpecialFolderPath(int folderId);
-// The variable's value, "" when it is not set.
-std::string GetEnvironmentValue(const std::string& name);
 // "WINDIR", or the Windows folder the system reports when it is not set.
 std::string WindowsFolder();
-// Where reports go: the desktop.
+// Where reports go: the desktop, ending in "\"; "" when unknown.
 std::string GetReportFolder();

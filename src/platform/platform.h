@@ -13,6 +13,12 @@
 
 using Handle = std::uintptr_t;  // a window, control, menu or open file; 0 means none
 
+// The folder as the program writes folders, ending in "\"; "" gives "\".
+inline std::string WithTrailingBackslash(std::string folder) {
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
 // Once at start: common controls (version 6, as the manifest asks) and COM single-threaded. (The
 // Windows file layer switches critical-error boxes off by itself: a drive that is not ready just fails.)
 void InitPlatform();
@@ -41,7 +47,6 @@ Handle AddLabel(Handle window, const std::string& text, int left, int top, int w
 // A text box with a sunken edge, for showing a path.
 Handle AddTextBox(Handle window, int left, int top, int width, int height);
 void SetControlText(Handle control, const std::string& text);
-std::string ControlText(Handle control);
 
 //--- single-column list: insertion order, vertical scroll bar, never scrolls to a new line
 

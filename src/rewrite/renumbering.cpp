@@ -20,7 +20,7 @@ const char* const CantWriteTemporary = "Can't write static.ini.tmp";
 // the catalogue could not be read whole, with the reader's reason.
 bool ShowNumbering(const std::string& catalogueFolder, std::string& readFailure) {
     LineReader catalogue;
-    if (OpenLines(catalogueFolder, "static.ini", catalogue) != FileRead::Whole) {
+    if (!OpenCatalogueSilently(catalogueFolder, catalogue)) {
         readFailure = catalogue.FileFailure();
         return false;
     }
@@ -83,7 +83,7 @@ Handle CreateTemporaryFile(Handle claim, const std::string& temporary) {
 std::string RewriteClaimedCatalogue(const std::string& catalogueFolder, Numbering numbering, Handle claim,
                                     std::string& fileFailure) {
     LineReader catalogue;
-    if (OpenLines(catalogueFolder, "static.ini", catalogue) != FileRead::Whole) {
+    if (!OpenCatalogueSilently(catalogueFolder, catalogue)) {
         fileFailure = catalogue.FileFailure();
         return CantOpenToRewrite.text;
     }

@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string CurrentFolderWithBackslash() {
-    std::string folder = CurrentFolder();
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    return folder;
-}
-
 // No settings file: the first command would ask anyway, so ask now and keep the answer.
 void AskForCatalogueFolderAtStart() {
     ShowMessage("Path to static.ini", "Select path to static.ini (..\\mods\\STD\\com\\..\\objects) first");
@@ -43,8 +37,8 @@ int RunVerrant() {
     ClearAppState();
     InitPlatform();
     OpenMainWindow();
-    StartFolder = CurrentFolderWithBackslash();
-    if (LoadSettings(StartFolder)) AskForCatalogueFolderAtStart();
+    StartFolder = WithTrailingBackslash(CurrentFolder());
+    if (LoadSettings(StartFolder) == SettingsLoad::NotRead) AskForCatalogueFolderAtStart();
     RunMainEventLoop();
     CloseEverything();
     return 0;

@@ -28,7 +28,8 @@ protected:
     HeadlessStep Look() {
         return [this] {
             window = HeadlessFindWindow(Title);
-            status = ControlText(HeadlessControlByKind(window, "textbox"));
+            const HeadlessControl* box = HeadlessControlOf(HeadlessControlByKind(window, "textbox"));
+            status = box != nullptr ? box->text : "";
             return OtherStep(Title)();
         };
     }

@@ -37,14 +37,32 @@ TEST_F(SettingsTest, OnlyTheFirstLineNamesTheFolder) {
         SCOPED_TRACE(rest);
         CatalogueFolder = MapsPattern = "";
         Write("start/verrant.ini", catalogue + rest);
-        EXPECT_FALSE(LoadSettings(StartFolder));
+        EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::Loaded);
         EXPECT_EQ(CatalogueFolder, catalogue);
         EXPECT_EQ(MapsPattern, MapsOfCatalogue());
         EXPECT_EQ(Messages(), Strings{});
     }
     std::remove(Host("start/verrant.ini").c_str());
-    EXPECT_TRUE(LoadSettings(StartFolder)) << "no settings file: the state stays";
+    EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::NotRead) << "the state stays";
     EXPECT_EQ(CatalogueFolder, catalogue);
+}
+
+// A read that fails is no lost folder: the file stays for the next start.
+TEST_F(SettingsTest, FileThatCannotBeReadWholeStaysAndChangesNothing) {
+    for (long long readBytes : {0, 4}) {
+        SCOPED_TRACE(readBytes);
+        Restart();
+        Write("start/verrant.ini", catalogue);
+        PosixFileFaults faults;
+        faults.failReadName = "verrant.ini";
+        faults.failReadAfterBytes = readBytes;
+        PosixSetFileFaults(faults);
+        CatalogueFolder = "D:\\kept\\";
+        EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::NotRead);
+        EXPECT_EQ(CatalogueFolder + MapsPattern, "D:\\kept\\");
+        EXPECT_EQ(Messages(), Strings{});
+        EXPECT_EQ(Read("start/verrant.ini"), catalogue);
+    }
 }
 
 // A lost folder is told, forgotten and dropped from the settings file, even when the start folder
@@ -57,7 +75,7 @@ TEST_F(SettingsTest, FolderWithoutCatalogueIsForgotten) {
         PosixResetFiles();
         Write("start/verrant.ini", firstLine + "\r\nsecond line");
         Write("start/static.ini", "[***]\r\n");
-        EXPECT_FALSE(LoadSettings(StartFolder));
+        EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::FolderLost);
         EXPECT_EQ(Messages(), Strings({"static,ini failure: static.ini not found in " + firstLine}));
         EXPECT_EQ(CatalogueFolder + MapsPattern, "");
         EXPECT_FALSE(Exists("start/verrant.ini"));

@@ -308,8 +308,7 @@ std::string SystemPathOf(const std::string& programPath) {
 
 std::string ProgramPathOf(const std::string& systemPath) {
     bool relative = systemPath.find_first_of("\\/") != 0 && systemPath.find(':') == std::string::npos;
-    std::string start = StartFolder.back() == '\\' ? StartFolder : StartFolder + "\\";
-    std::string path = FullPath(relative ? start + systemPath : systemPath);
+    std::string path = FullPath(relative ? WithTrailingBackslash(StartFolder) + systemPath : systemPath);
     while (path.size() > 3 && path.back() == '\\') path.pop_back();
     return path;
 }

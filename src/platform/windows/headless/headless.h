@@ -82,9 +82,8 @@ void HeadlessOnMessage(std::function<void(const ShownMessage&)> hook);
 
 // Environment and the shell.
 void HeadlessSetEnvironment(const std::string& name, const std::string& value);
-void HeadlessSetDesktopFolder(const std::string& folder);
+void HeadlessSetDesktopFolder(const std::string& folder);  // ends in "\", as the desktop path does
 void HeadlessSetProcessStarts(bool createProcessWorks, bool shellExecuteWorks);
-void HeadlessSetMenuBarFails(bool fails);
 void HeadlessSetWindowFails(const std::string& title);  // opening a window of this title fails
 
 // verrant-cli: list lines to standard output (and not kept), message boxes to standard error as

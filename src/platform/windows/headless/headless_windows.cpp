@@ -26,7 +26,6 @@ std::vector<StartedProcess> Processes;
 std::map<std::string, std::string> Environment;
 std::string DesktopFolder;
 bool CreateProcessWorks = true, ShellExecuteWorks = true;
-bool MenuBarFails = false;
 std::string FailingWindowTitle;  // OpenTopWindow of a window with this title fails
 bool EchoListLines = false, EchoMessages = false;
 
@@ -140,11 +139,6 @@ void SetControlText(Handle control, const std::string& text) {
     if (HeadlessControl* found = FindControl(control)) found->text = text;
 }
 
-std::string ControlText(Handle control) {
-    const HeadlessControl* found = FindControl(control);
-    return found ? found->text : std::string();
-}
-
 Handle AddListControl(Handle window, int left, int top, int width, int height, int id) {
     return AddControl(window, MakeControl("list", "", left, top, width, height, id));
 }
@@ -203,7 +197,6 @@ bool BrowserSelectedEntry(Handle browser, std::string& name, bool& isFile) {
 //--- menus
 
 Handle CreateMenuBar() {
-    if (MenuBarFails) return 0;
     Handle menu = NewHandle();
     Menus[menu];
     return menu;
@@ -331,7 +324,6 @@ void HeadlessReset() {
     Environment.clear();
     DesktopFolder.clear();
     CreateProcessWorks = ShellExecuteWorks = true;
-    MenuBarFails = false;
     FailingWindowTitle.clear();
     EchoListLines = EchoMessages = false;
 }
@@ -440,7 +432,6 @@ void HeadlessSetProcessStarts(bool createProcessWorks, bool shellExecuteWorks) {
     ShellExecuteWorks = shellExecuteWorks;
 }
 
-void HeadlessSetMenuBarFails(bool fails) { MenuBarFails = fails; }
 void HeadlessSetWindowFails(const std::string& title) { FailingWindowTitle = title; }
 
 void HeadlessEcho(bool listLines, bool messages) {

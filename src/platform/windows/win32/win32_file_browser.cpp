@@ -37,11 +37,6 @@ std::map<HWND, FileBrowser> Browsers;  // by list view
 // Together with a vertical scroll bar the columns fit the chooser's 304 pixels.
 const int NameColumnWidth = 122, TypeColumnWidth = 60, ModifiedColumnWidth = 100;
 
-std::string WithBackslash(std::string folder) {
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    return folder;
-}
-
 bool IsDriveRoot(const std::string& folder) { return folder.size() == 3 && folder[1] == ':'; }
 
 // The folder above, or "" for the top level above a drive or a network share.
@@ -130,7 +125,7 @@ std::vector<BrowserEntry> TopLevelEntries() {
         BrowserEntry place;
         place.name = "Documents";
         place.kind = EntryKind::Place;
-        place.target = WithBackslash(documents);
+        place.target = WithTrailingBackslash(documents);
         ShellLook look = LookOf(documents, true);
         place.type = look.type;
         place.icon = look.icon;

@@ -57,8 +57,7 @@ std::string ShellFolderPath(int folderId) {
 
 std::string DesktopFolderPath() {
     std::string path = ShellFolderPath(0);
-    if (!path.empty() && path.back() != '\\') path += '\\';
-    return path;
+    return path.empty() ? path : WithTrailingBackslash(path);
 }
 
 //--- processes

@@ -198,14 +198,6 @@ void SetControlText(Handle control, const std::string& text) {
     SetWindowTextA(ToWindow(control), text.c_str());
 }
 
-std::string ControlText(Handle control) {
-    int length = GetWindowTextLengthA(ToWindow(control));
-    if (length <= 0) return "";
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(ToWindow(control), text.data(), length + 1)));
-    return text;
-}
-
 //--- single-column list
 
 Handle AddListControl(Handle window, int left, int top, int width, int height, int id) {
