@@ -177,6 +177,19 @@ bool NextCatalogueLine(LineReader& reader, std::string_view& line) {
     return true;
 }
 
+void FeedPhysicalLines(LineReader& reader, std::vector<LineConsumer>& consumers) {
+    std::vector<LineConsumer*> taking;
+    for (LineConsumer& consumer : consumers) taking.push_back(&consumer);
+    std::string_view line;
+    while (!taking.empty() && NextPhysicalLine(reader, line))
+        std::erase_if(taking, [&](LineConsumer* consumer) { return !(*consumer)(reader, line); });
+}
+
+void FeedPhysicalLines(LineReader& reader, LineConsumer consumer) {
+    std::vector<LineConsumer> one{std::move(consumer)};
+    FeedPhysicalLines(reader, one);
+}
+
 FileRead OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader) {
     Handle file = MakeFolderCurrent(folder) ? OpenForReading(fileName) : 0;
     if (file == 0) {

@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,6 +105,13 @@ bool IsBuildingHeader(std::string_view line);
 std::string_view SectionNameByBracket(std::string_view header);
 std::string_view SectionNameByEnds(std::string_view header);
 std::string_view ObjectNameOf(std::string_view header);
+// Takes the catalogue's physical lines one at a time, so that several checks can share one read of
+// it; false once it needs no more. The line holds until the next is taken.
+using LineConsumer = std::function<bool(LineReader& reader, std::string_view line)>;
+// Gives every physical line to each consumer still taking lines, until none is or the lines end.
+void FeedPhysicalLines(LineReader& reader, std::vector<LineConsumer>& consumers);
+void FeedPhysicalLines(LineReader& reader, LineConsumer consumer);
+
 // Gives each building header's section name by the bracket cut to the sink, in file order.
 template <typename Sink>
 void ForEachBuildingSectionName(LineReader& reader, Sink&& sink) {

@@ -5,51 +5,119 @@
 #include "checks/irregular_entries.h"
 #include "checks/mesh_references.h"
 #include "maps/all_maps.h"
+#include "output/app_state.h"
 #include "output/catalogue_loading.h"
+#include "output/messages.h"
 
+#include <array>
 #include <cstdio>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 struct CheckStep {
     const char* name;    // as verrant-cli names the single command
     const char* report;  // the report the single command writes
-    CommandResult (*run)(const CommandInput& input, SharedMeshIndex& meshIndex, int& findings);
 };
 
 // The order a builder reads them in: the catalogue's own faults first, then its meshes, then maps.
+enum StepIndex { DoubledObjects, IrregularEntries, EmptyReferences, WrongSimReferences, DoubledUsedSims, AllMaps };
 const CheckStep Steps[] = {
-    {"doubled-objects", "Doubled_objects.txt",
-     [](const CommandInput& input, SharedMeshIndex&, int& findings) {
-         return FindDoubledObjects(input.catalogueFolder, findings);
-     }},
-    {"irregular-entries", "Irregular_entrys.txt",
-     [](const CommandInput& input, SharedMeshIndex&, int& findings) {
-         return CheckIrregularEntries(input.catalogueFolder, findings);
-     }},
-    {"empty-references", "Empty_references.txt",
-     [](const CommandInput& input, SharedMeshIndex&, int& findings) {
-         return FindEmptyReferences(input.catalogueFolder, findings);
-     }},
-    {"wrong-sim-references", "Missing_3do.txt",
-     [](const CommandInput& input, SharedMeshIndex& meshIndex, int& findings) {
-         return CheckMeshReferencesSharing(input.catalogueFolder, input.modsRoot, MeshCheck::MissingMeshes,
-                                           meshIndex, findings);
-     }},
-    {"doubled-used-sims", "Doubled_sims_or_meshes.txt",
-     [](const CommandInput& input, SharedMeshIndex& meshIndex, int& findings) {
-         return CheckMeshReferencesSharing(input.catalogueFolder, input.modsRoot, MeshCheck::SharedLiveDeadMeshes,
-                                           meshIndex, findings);
-     }},
-    {"missing-objects --all-maps", "Missing_objects_all_maps.txt",
-     [](const CommandInput& input, SharedMeshIndex& meshIndex, int& findings) {
-         meshIndex = SharedMeshIndex();  // the mesh checks are done: their index goes before the names come
-         AllMapsCount count;
-         CommandResult result = CheckAllMaps(input.catalogueFolder, input.mapsFolder, count);
-         findings = count.namesMissing + count.notMaps;
-         return result;
-     }},
+    {"doubled-objects", "Doubled_objects.txt"},
+    {"irregular-entries", "Irregular_entrys.txt"},
+    {"empty-references", "Empty_references.txt"},
+    {"wrong-sim-references", "Missing_3do.txt"},
+    {"doubled-used-sims", "Doubled_sims_or_meshes.txt"},
+    {"missing-objects --all-maps", "Missing_objects_all_maps.txt"},
 };
+
+struct StepOutcome {
+    CommandResult result = CommandResult::Failed;
+    int findings = 0;
+};
+using Outcomes = std::array<StepOutcome, std::size(Steps)>;
+
+int FindingsOfAllMaps(const AllMapsCount& count) { return count.namesMissing + count.notMaps; }
+
+// With the progress list each check reads the catalogue on its own, so that the lines of each come
+// in turn; one that does not read whole is told of once, before any check runs.
+Outcomes RunEachInTurn(const CommandInput& input) {
+    Outcomes outcomes;
+    if (!CatalogueReadsWhole(input.catalogueFolder, CantOpenCatalogue)) return outcomes;
+    const std::string& folder = input.catalogueFolder;
+    auto run = [&outcomes](StepIndex step, const auto& check) { outcomes[step].result = check(outcomes[step].findings); };
+    run(DoubledObjects, [&](int& findings) { return FindDoubledObjects(folder, findings); });
+    run(IrregularEntries, [&](int& findings) { return CheckIrregularEntries(folder, findings); });
+    run(EmptyReferences, [&](int& findings) { return FindEmptyReferences(folder, findings); });
+    SharedMeshIndex meshIndex;
+    meshIndex.forASecondCheck = true;
+    run(WrongSimReferences, [&](int& findings) {
+        return CheckMeshReferencesSharing(folder, input.modsRoot, MeshCheck::MissingMeshes, meshIndex, findings);
+    });
+    run(DoubledUsedSims, [&](int& findings) {
+        return CheckMeshReferencesSharing(folder, input.modsRoot, MeshCheck::SharedLiveDeadMeshes, meshIndex,
+                                          findings);
+    });
+    meshIndex = SharedMeshIndex();  // the mesh checks are done: their index goes before the names come
+    AllMapsCount count;
+    outcomes[AllMaps].result = CheckAllMaps(folder, input.mapsFolder, count);
+    outcomes[AllMaps].findings = FindingsOfAllMaps(count);
+    return outcomes;
+}
+
+// Without it every check takes its lines from one read of the catalogue, and each then finishes in
+// its turn. The maps are checked before the meshes are searched, with their messages held for their
+// turn, so that the catalogue's names are gone before the search takes its memory.
+Outcomes RunInOnePass(const CommandInput& input) {
+    Outcomes outcomes;
+    LineReader catalogue;
+    if (!OpenCatalogue(input.catalogueFolder, catalogue, CantOpenCatalogue)) return outcomes;
+    std::optional<DoubledWindow> doubled(std::in_place, NameWindow());
+    IrregularEntriesRun irregular;
+    EmptyReferencesRun empty;
+    BeginEmptyReferences(empty);
+    SharedMeshIndex meshIndex;
+    std::optional<CatalogueNames> names(std::in_place, NameWindow());
+    std::vector<LineConsumer> consumers = {DoubledWindowLines(*doubled), IrregularEntryLines(irregular),
+                                           EmptyReferenceReportLines(empty),
+                                           MeshIndexLines(meshIndex.index, 0, MeshWindowEntries),
+                                           CatalogueNameLines(*names)};
+    FeedPhysicalLines(catalogue, consumers);
+    const bool whole = ReadToTheEnd(catalogue);
+    catalogue = LineReader();
+    StepOutcome& irregularOutcome = outcomes[IrregularEntries];
+    StepOutcome& emptyOutcome = outcomes[EmptyReferences];
+    if (!whole) {  // what was begun is dropped; the user was told once
+        FinishIrregularEntries(irregular, false, irregularOutcome.findings);
+        FinishEmptyReferences(empty, false, emptyOutcome.findings);
+        return Outcomes();
+    }
+    const CataloguePass passes = PassesAfterSharedRead(input.catalogueFolder);
+    StepOutcome& doubledOutcome = outcomes[DoubledObjects];
+    doubledOutcome.result = ReportDoubledObjects(passes, &*doubled, doubledOutcome.findings);
+    doubled.reset();
+    irregularOutcome.result = FinishIrregularEntries(irregular, true, irregularOutcome.findings);
+    emptyOutcome.result = FinishEmptyReferences(empty, true, emptyOutcome.findings);
+
+    HoldMessages();
+    AllMapsCount count;
+    outcomes[AllMaps].result = CheckAllMapsOver(passes, input.mapsFolder, count, NameWindow(), &*names);
+    outcomes[AllMaps].findings = FindingsOfAllMaps(count);
+    std::vector<HeldMessage> mapsMessages = StopHoldingMessages();
+    names.reset();
+
+    meshIndex.readAhead = true;
+    meshIndex.forASecondCheck = true;
+    for (auto [step, check] : {std::pair{WrongSimReferences, MeshCheck::MissingMeshes},
+                               std::pair{DoubledUsedSims, MeshCheck::SharedLiveDeadMeshes}})
+        outcomes[step].result = CheckMeshReferencesSharing(input.catalogueFolder, input.modsRoot, check, meshIndex,
+                                                           outcomes[step].findings);
+    ShowMessages(mapsMessages);
+    return outcomes;
+}
 
 std::string SummaryLine(const std::string& name, const std::string& count, const std::string& outcome) {
     char line[160];
@@ -61,26 +129,21 @@ std::string SummaryLine(const std::string& name, const std::string& count, const
 }  // namespace
 
 CommandResult CheckAll(const CommandInput& input) {
-    // Each check reads the catalogue on its own, a block at a time; one that does not read whole is
-    // told of once, here, rather than by every check.
-    SharedMeshIndex meshIndex;
-    meshIndex.forASecondCheck = true;
-    bool read = CatalogueReadsWhole(input.catalogueFolder, CantOpenCatalogue);
-    bool failed = !read, found = false;
+    const Outcomes outcomes = ProgressListOn ? RunEachInTurn(input) : RunInOnePass(input);
+    bool failed = false, found = false;
     int total = 0;
     std::vector<std::string> lines;
-    for (const CheckStep& step : Steps) {
-        int findings = 0;
-        CommandResult result = read ? step.run(input, meshIndex, findings) : CommandResult::Failed;
-        if (result == CommandResult::Failed) {
+    for (std::size_t step = 0; step < std::size(Steps); ++step) {
+        const StepOutcome& outcome = outcomes[step];
+        if (outcome.result == CommandResult::Failed) {
             failed = true;
-            lines.push_back(SummaryLine(step.name, "-", "could not run"));
+            lines.push_back(SummaryLine(Steps[step].name, "-", "could not run"));
             continue;
         }
-        found = found || result == CommandResult::Findings;
-        total += findings;
-        lines.push_back(SummaryLine(step.name, std::to_string(findings),
-                                    result == CommandResult::Findings ? step.report : "clean"));
+        found = found || outcome.result == CommandResult::Findings;
+        total += outcome.findings;
+        lines.push_back(SummaryLine(Steps[step].name, std::to_string(outcome.findings),
+                                    outcome.result == CommandResult::Findings ? Steps[step].report : "clean"));
     }
     lines.push_back(SummaryLine("total", std::to_string(total), failed ? "not every check could run" : ""));
     // After every check, so that the progress lines of all of them come first.

@@ -33,3 +33,15 @@ std::string AllMapsSummary(const AllMapsCount& count);
 // The catalogue's names are held a window at a time, the maps read again for every window.
 CommandResult CheckAllMaps(const std::string& catalogueFolder, const std::string& mapsFolder,
                            AllMapsCount& count, NameWindow window = NameWindow());
+
+// One window of the catalogue's names, as a read shared with other checks takes them.
+struct CatalogueNames {
+    explicit CatalogueNames(NameWindow limits) : held(limits) {}
+    HeldNames held;
+    bool ended = true;  // the catalogue ended within the window
+};
+LineConsumer CatalogueNameLines(CatalogueNames& window);
+// The same after the catalogue opened, over its passes; a first window read ahead takes the place of
+// the first pass.
+CommandResult CheckAllMapsOver(const CataloguePass& openPass, const std::string& mapsFolder, AllMapsCount& count,
+                               NameWindow window = NameWindow(), CatalogueNames* readAhead = nullptr);

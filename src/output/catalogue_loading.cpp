@@ -39,3 +39,7 @@ CataloguePass PassesOver(const std::string& folder, LineReader& opened) {
         return true;
     };
 }
+
+CataloguePass PassesAfterSharedRead(const std::string& folder) {
+    return [folder](LineReader& reader) { return OpenLines(folder, "static.ini", reader) == FileRead::Whole; };
+}
