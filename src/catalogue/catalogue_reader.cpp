@@ -180,9 +180,17 @@ bool NextCatalogueLine(LineReader& reader, std::string_view& line) {
 void FeedPhysicalLines(LineReader& reader, std::vector<LineConsumer>& consumers) {
     std::vector<LineConsumer*> taking;
     for (LineConsumer& consumer : consumers) taking.push_back(&consumer);
-    std::string_view line;
-    while (!taking.empty() && NextPhysicalLine(reader, line))
-        std::erase_if(taking, [&](LineConsumer* consumer) { return !(*consumer)(reader, line); });
+    std::string_view physical;
+    while (!taking.empty() && NextPhysicalLine(reader, physical)) {
+        const std::string_view line = TrimBlanks(physical);
+        for (std::size_t i = 0; i < taking.size();) {
+            if ((*taking[i])(reader, physical, line)) {
+                ++i;
+            } else {
+                taking.erase(taking.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
 }
 
 void FeedPhysicalLines(LineReader& reader, LineConsumer consumer) {

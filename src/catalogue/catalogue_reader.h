@@ -105,10 +105,10 @@ bool IsBuildingHeader(std::string_view line);
 std::string_view SectionNameByBracket(std::string_view header);
 std::string_view SectionNameByEnds(std::string_view header);
 std::string_view ObjectNameOf(std::string_view header);
-// Takes the catalogue's physical lines one at a time, so that several checks can share one read of
-// it; false once it needs no more. The line holds until the next is taken.
-using LineConsumer = std::function<bool(LineReader& reader, std::string_view line)>;
-// Gives every physical line to each consumer still taking lines, until none is or the lines end.
+// Takes the catalogue's lines one at a time, each as read and as a catalogue line, so that several
+// checks can share one read of it; false once it needs no more. The lines hold until the next is taken.
+using LineConsumer = std::function<bool(LineReader& reader, std::string_view physical, std::string_view line)>;
+// Gives every line to each consumer still taking lines, until none is or the lines end.
 void FeedPhysicalLines(LineReader& reader, std::vector<LineConsumer>& consumers);
 void FeedPhysicalLines(LineReader& reader, LineConsumer consumer);
 

@@ -41,8 +41,7 @@ void HoldHeader(DoubledWindow& window) {
 // Fills the window from the lines, standing at the window's first header; once it is full, scans
 // the later headers for the repetitions of its latest names.
 LineConsumer DoubledWindowLines(DoubledWindow& window) {
-    return [&window](LineReader& reader, std::string_view physical) {
-        std::string_view line = TrimBlanks(physical);
+    return [&window](LineReader& reader, std::string_view, std::string_view line) {
         if (!IsBuildingHeader(line)) return true;
         std::string_view name = SectionNameByBracket(line);
         if (window.full) {

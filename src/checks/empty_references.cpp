@@ -13,8 +13,7 @@
 LineConsumer EmptyReferenceLines(std::function<void(const EmptyReference&)> sink) {
     // The section name is kept: the line it was cut from is gone by the time a key follows.
     return [sink = std::move(sink), reference = EmptyReference(), sectionName = KeptText()](
-               LineReader& catalogue, std::string_view physical) mutable {
-        std::string_view line = TrimBlanks(physical);
+               LineReader& catalogue, std::string_view, std::string_view line) mutable {
         if (IsBuildingHeader(line)) {
             ++reference.objectNumber;
             sectionName.Keep(catalogue, SectionNameByEnds(line));

@@ -69,8 +69,7 @@ std::string_view RegularLinePrefixOf(std::string_view line) {
 }
 
 LineConsumer JudgedLines(bool keepRegular, std::function<void(const JudgedLine&)> sink) {
-    return [keepRegular, sink = std::move(sink), objectNumber = 0](LineReader&, std::string_view physical) mutable {
-        std::string_view line = TrimBlanks(physical);
+    return [keepRegular, sink = std::move(sink), objectNumber = 0](LineReader&, std::string_view, std::string_view line) mutable {
         // Five characters, one more than a building header needs: "[bui" alone opens no entry here.
         if (StartsWith(line, "[buil")) ++objectNumber;
         std::string_view prefix = RegularLinePrefixOf(line);

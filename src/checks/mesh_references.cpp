@@ -176,8 +176,7 @@ LineConsumer MeshLines(std::function<bool(LineReader&, std::string_view title, s
                        std::function<void(LineReader&, const MeshSlot& slot, std::string_view line)> onMeshLine) {
     enum class At { BeforeGroups, FirstTitle, Title, Entries };
     return [onHeader = std::move(onHeader), onMeshLine = std::move(onMeshLine), at = At::BeforeGroups,
-            title = KeptText(), headed = false](LineReader& reader, std::string_view physical) mutable {
-        std::string_view line = TrimBlanks(physical);
+            title = KeptText(), headed = false](LineReader& reader, std::string_view physical, std::string_view line) mutable {
         switch (at) {
             case At::BeforeGroups:
                 if (line == GroupMarker) at = At::FirstTitle;

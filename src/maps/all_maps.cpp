@@ -200,8 +200,7 @@ std::string AllMapsSummary(const AllMapsCount& count) {
 }
 
 LineConsumer CatalogueNameLines(CatalogueNames& window) {
-    return [&window](LineReader& reader, std::string_view physical) {
-        std::string_view line = TrimBlanks(physical);
+    return [&window](LineReader& reader, std::string_view, std::string_view line) {
         if (IsBuildingHeader(line))
             window.ended = window.ended && HoldName(window.held, reader, SectionNameByBracket(line));
         return true;
