@@ -61,8 +61,13 @@ private:
     bool ended_ = false, failed_ = false;
     std::string failure_;
     std::size_t position_ = 0;
-    std::weak_ptr<char> shared_;  // the block shared last, holding the lines before sharedEnd_
-    const char* sharedEnd_ = nullptr;
+    // The blocks shared and still kept, each holding the lines before its end: keepers of one read
+    // may keep a text of an earlier block after a later one was shared.
+    struct SharedBlock {
+        std::weak_ptr<char> block;
+        const char* end = nullptr;
+    };
+    std::vector<SharedBlock> shared_;
 };
 
 // Text kept past the line it came from: a long one shares the reader's block, a short one is

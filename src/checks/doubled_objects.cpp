@@ -99,10 +99,11 @@ CommandResult FindDoubledObjects(const std::string& catalogueFolder, int& findin
     LineReader first;
     if (!OpenCatalogue(catalogueFolder, first, CantOpenCatalogue)) return CommandResult::Failed;
     if (ProgressListOn) ClearProgressList();
-    return ReportDoubledObjects(PassesOver(catalogueFolder, first), nullptr, findings);
+    return ReportDoubledObjects(PassesOver(catalogueFolder, first), NameWindow(), nullptr, findings);
 }
 
-CommandResult ReportDoubledObjects(const CataloguePass& passes, DoubledWindow* readAhead, int& findings) {
+CommandResult ReportDoubledObjects(const CataloguePass& passes, NameWindow window, DoubledWindow* readAhead,
+                                   int& findings) {
     findings = 0;
     const std::string ruler(67, '*');
     FindingsWriter writer{{"Doubled_objects.txt", "Doubled objects in your static.ini:", "No doubled objects",
@@ -123,7 +124,7 @@ CommandResult ReportDoubledObjects(const CataloguePass& passes, DoubledWindow* r
         AddFinding(writer, line);
     };
     std::string readFailure;
-    long long objects = PairDoubledNames(passes, NameWindow(), readFailure, show, readAhead);
+    long long objects = PairDoubledNames(passes, window, readFailure, show, readAhead);
     if (objects < 0) {
         TellCatalogueFailure(FileRead::FailedPartway, {}, readFailure);
         return FinishFindings(writer, false);

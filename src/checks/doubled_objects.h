@@ -44,5 +44,6 @@ std::string DoubledObjectLine(const NamedObject& object);
 
 // The check on static.ini in the folder; findings is the number of pairs.
 CommandResult FindDoubledObjects(const std::string& catalogueFolder, int& findings);
-// The same after the catalogue opened: its report and list from the passes over it.
-CommandResult ReportDoubledObjects(const CataloguePass& passes, DoubledWindow* readAhead, int& findings);
+// The same after the catalogue opened: its report and list from the passes over it, a window at a time.
+CommandResult ReportDoubledObjects(const CataloguePass& passes, NameWindow window, DoubledWindow* readAhead,
+                                   int& findings);

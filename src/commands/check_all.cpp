@@ -68,6 +68,10 @@ Outcomes RunEachInTurn(const CommandInput& input) {
     return outcomes;
 }
 
+// A quarter of the names a check holds alone: a shared read holds them beside the mesh index, and
+// the maps' own names come beside both. A catalogue with more is read again for the rest.
+const NameWindow SharedReadWindow = {NameWindow().nameBytes / 4, NameWindow().names / 4};
+
 // Without it every check takes its lines from one read of the catalogue, and each then finishes in
 // its turn. The maps are checked before the meshes are searched, with their messages held for their
 // turn, so that the catalogue's names are gone before the search takes its memory.
@@ -75,18 +79,18 @@ Outcomes RunInOnePass(const CommandInput& input) {
     Outcomes outcomes;
     LineReader catalogue;
     if (!OpenCatalogue(input.catalogueFolder, catalogue, CantOpenCatalogue)) return outcomes;
-    std::optional<DoubledWindow> doubled(std::in_place, NameWindow());
+    std::optional<DoubledWindow> doubled(std::in_place, SharedReadWindow);
     IrregularEntriesRun irregular;
     EmptyReferencesRun empty;
     BeginEmptyReferences(empty);
     SharedMeshIndex meshIndex;
-    std::optional<CatalogueNames> names(std::in_place, NameWindow());
     std::vector<LineConsumer> consumers = {DoubledWindowLines(*doubled), IrregularEntryLines(irregular),
                                            EmptyReferenceReportLines(empty),
-                                           MeshIndexLines(meshIndex.index, 0, MeshWindowEntries),
-                                           CatalogueNameLines(*names)};
+                                           MeshIndexLines(meshIndex.index, 0, MeshWindowEntries)};
     FeedPhysicalLines(catalogue, consumers);
     const bool whole = ReadToTheEnd(catalogue);
+    // What the consumers kept of the last lines, and the reader's room, go before the checks finish.
+    consumers.clear();
     catalogue = LineReader();
     StepOutcome& irregularOutcome = outcomes[IrregularEntries];
     StepOutcome& emptyOutcome = outcomes[EmptyReferences];
@@ -95,21 +99,29 @@ Outcomes RunInOnePass(const CommandInput& input) {
         FinishEmptyReferences(empty, false, emptyOutcome.findings);
         return Outcomes();
     }
+    // A catalogue larger than the window is read again for the rest of its names; the mesh index
+    // is not held through those reads, its checks read it again.
+    meshIndex.readAhead = !doubled->full;
+    if (doubled->full) meshIndex.index = MeshIndex();
     const CataloguePass passes = PassesAfterSharedRead(input.catalogueFolder);
     StepOutcome& doubledOutcome = outcomes[DoubledObjects];
-    doubledOutcome.result = ReportDoubledObjects(passes, &*doubled, doubledOutcome.findings);
-    doubled.reset();
+    doubledOutcome.result = ReportDoubledObjects(passes, SharedReadWindow, &*doubled, doubledOutcome.findings);
     irregularOutcome.result = FinishIrregularEntries(irregular, true, irregularOutcome.findings);
     emptyOutcome.result = FinishEmptyReferences(empty, true, emptyOutcome.findings);
+    irregular = IrregularEntriesRun();  // with the room of their reports' writes
+    empty = EmptyReferencesRun();
 
+    // The maps take the same names as the doubled objects, without their pairing.
+    doubled->next = {};
+    doubled->latest = {};
     HoldMessages();
     AllMapsCount count;
-    outcomes[AllMaps].result = CheckAllMapsOver(passes, input.mapsFolder, count, NameWindow(), &*names);
+    outcomes[AllMaps].result =
+        CheckAllMapsOver(passes, input.mapsFolder, count, SharedReadWindow, &doubled->held, !doubled->full);
     outcomes[AllMaps].findings = FindingsOfAllMaps(count);
     std::vector<HeldMessage> mapsMessages = StopHoldingMessages();
-    names.reset();
+    doubled.reset();
 
-    meshIndex.readAhead = true;
     meshIndex.forASecondCheck = true;
     for (auto [step, check] : {std::pair{WrongSimReferences, MeshCheck::MissingMeshes},
                                std::pair{DoubledUsedSims, MeshCheck::SharedLiveDeadMeshes}})

@@ -199,14 +199,6 @@ std::string AllMapsSummary(const AllMapsCount& count) {
     return summary;
 }
 
-LineConsumer CatalogueNameLines(CatalogueNames& window) {
-    return [&window](LineReader& reader, std::string_view, std::string_view line) {
-        if (IsBuildingHeader(line))
-            window.ended = window.ended && HoldName(window.held, reader, SectionNameByBracket(line));
-        return true;
-    };
-}
-
 CommandResult CheckAllMaps(const std::string& catalogueFolder, const std::string& mapsFolder,
                            AllMapsCount& count, NameWindow limits) {
     count = AllMapsCount();
@@ -218,12 +210,13 @@ CommandResult CheckAllMaps(const std::string& catalogueFolder, const std::string
 // The catalogue's names are held a window at a time and every map is read against each window; a
 // catalogue whose names fit in one window is read once, and every map once.
 CommandResult CheckAllMapsOver(const CataloguePass& openPass, const std::string& mapsFolder, AllMapsCount& count,
-                               NameWindow limits, CatalogueNames* readAhead) {
+                               NameWindow limits, const HeldNames* readAhead, bool readAheadEnded) {
     count = AllMapsCount();
     std::vector<MapPlaces> maps;
     for (long long first = 0;;) {
-        std::optional<CatalogueNames> fresh;
-        CatalogueNames* window = readAhead;
+        std::optional<HeldNames> fresh;
+        const HeldNames* window = readAhead;
+        bool ended = readAheadEnded;
         if (first > 0 || window == nullptr) {
             LineReader catalogue;
             if (!openPass(catalogue)) {
@@ -232,28 +225,31 @@ CommandResult CheckAllMapsOver(const CataloguePass& openPass, const std::string&
                 return CommandResult::Failed;
             }
             SkipBuildingHeaders(catalogue, first);
-            window = &fresh.emplace(limits);
-            FeedPhysicalLines(catalogue, CatalogueNameLines(*window));
+            HeldNames& names = fresh.emplace(limits);
+            ended = true;
+            ForEachBuildingSectionName(catalogue,
+                                       [&](std::string_view name) { ended = ended && HoldName(names, catalogue, name); });
             if (!ReadToTheEnd(catalogue)) {
                 count = AllMapsCount();
                 return CommandResult::Failed;
             }
+            window = &names;
         }
         if (first == 0) {
             std::vector<std::string> mapFiles;
             if (!FindMapFiles(mapsFolder, mapFiles, count.unread)) return CommandResult::Failed;
             maps = MapPlacesOf(mapsFolder, mapFiles, count.unread);
         }
-        NameTable held = FirstPlaces(window->held.names);
-        if (window->ended) {
+        NameTable held = FirstPlaces(window->names);
+        if (ended) {
             if (ProgressListOn) ClearProgressList();
-            return ReportMissingNames(maps, window->held, held, count);
+            return ReportMissingNames(maps, *window, held, count);
         }
         for (MapPlaces& map : maps) {
             std::vector<std::string> mapNames;
             if (map.test == MapTest::Map && ReadMapNames(map, mapNames, count.unread))
-                MarkDefinedNames(map, mapNames, window->held, held);
+                MarkDefinedNames(map, mapNames, *window, held);
         }
-        first += static_cast<long long>(window->held.names.size());
+        first += static_cast<long long>(window->names.size());
     }
 }

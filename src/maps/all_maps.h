@@ -34,14 +34,9 @@ std::string AllMapsSummary(const AllMapsCount& count);
 CommandResult CheckAllMaps(const std::string& catalogueFolder, const std::string& mapsFolder,
                            AllMapsCount& count, NameWindow window = NameWindow());
 
-// One window of the catalogue's names, as a read shared with other checks takes them.
-struct CatalogueNames {
-    explicit CatalogueNames(NameWindow limits) : held(limits) {}
-    HeldNames held;
-    bool ended = true;  // the catalogue ended within the window
-};
-LineConsumer CatalogueNameLines(CatalogueNames& window);
-// The same after the catalogue opened, over its passes; a first window read ahead takes the place of
-// the first pass.
+// The same after the catalogue opened, over its passes. The first window of names may have been
+// read ahead, with other checks, in place of the first pass; readAheadEnded when the catalogue ended
+// within it.
 CommandResult CheckAllMapsOver(const CataloguePass& openPass, const std::string& mapsFolder, AllMapsCount& count,
-                               NameWindow window = NameWindow(), CatalogueNames* readAhead = nullptr);
+                               NameWindow window = NameWindow(), const HeldNames* readAhead = nullptr,
+                               bool readAheadEnded = true);
