@@ -42,37 +42,39 @@ using Outcomes = std::array<StepOutcome, std::size(Steps)>;
 
 int FindingsOfAllMaps(const AllMapsCount& count) { return count.namesMissing + count.notMaps; }
 
+// The two mesh checks on one index: made by the first, or read ahead.
+void RunMeshChecks(const CommandInput& input, SharedMeshIndex& meshIndex, Outcomes& outcomes) {
+    meshIndex.forASecondCheck = true;
+    for (auto [step, check] : {std::pair{WrongSimReferences, MeshCheck::MissingMeshes},
+                               std::pair{DoubledUsedSims, MeshCheck::SharedLiveDeadMeshes}})
+        outcomes[step].result = CheckMeshReferencesSharing(input.catalogueFolder, input.modsRoot, check, meshIndex,
+                                                           outcomes[step].findings);
+}
+
 // With the progress list each check reads the catalogue on its own, so that the lines of each come
 // in turn; one that does not read whole is told of once, before any check runs.
 Outcomes RunEachInTurn(const CommandInput& input) {
     Outcomes outcomes;
-    if (!CatalogueReadsWhole(input.catalogueFolder, CantOpenCatalogue)) return outcomes;
     const std::string& folder = input.catalogueFolder;
-    auto run = [&outcomes](StepIndex step, const auto& check) { outcomes[step].result = check(outcomes[step].findings); };
-    run(DoubledObjects, [&](int& findings) { return FindDoubledObjects(folder, findings); });
-    run(IrregularEntries, [&](int& findings) { return CheckIrregularEntries(folder, findings); });
-    run(EmptyReferences, [&](int& findings) { return FindEmptyReferences(folder, findings); });
-    SharedMeshIndex meshIndex;
-    meshIndex.forASecondCheck = true;
-    run(WrongSimReferences, [&](int& findings) {
-        return CheckMeshReferencesSharing(folder, input.modsRoot, MeshCheck::MissingMeshes, meshIndex, findings);
-    });
-    run(DoubledUsedSims, [&](int& findings) {
-        return CheckMeshReferencesSharing(folder, input.modsRoot, MeshCheck::SharedLiveDeadMeshes, meshIndex,
-                                          findings);
-    });
-    meshIndex = SharedMeshIndex();  // the mesh checks are done: their index goes before the names come
+    if (!CatalogueReadsWhole(folder, CantOpenCatalogue)) return outcomes;
+    outcomes[DoubledObjects].result = FindDoubledObjects(folder, outcomes[DoubledObjects].findings);
+    outcomes[IrregularEntries].result = CheckIrregularEntries(folder, outcomes[IrregularEntries].findings);
+    outcomes[EmptyReferences].result = FindEmptyReferences(folder, outcomes[EmptyReferences].findings);
+    {
+        SharedMeshIndex meshIndex;  // gone before the names of the maps come
+        RunMeshChecks(input, meshIndex, outcomes);
+    }
     AllMapsCount count;
     outcomes[AllMaps].result = CheckAllMaps(folder, input.mapsFolder, count);
     outcomes[AllMaps].findings = FindingsOfAllMaps(count);
     return outcomes;
 }
 
-// A quarter of the names a check holds alone: a shared read holds them beside the mesh index, and
-// the maps' own names come beside both. A catalogue with more is read again for the rest.
+// A quarter of the names a check holds alone: a shared read holds them, for the doubled objects and
+// the maps at once, beside the mesh index. A catalogue with more is read again for the rest.
 const NameWindow SharedReadWindow = {NameWindow().nameBytes / 4, NameWindow().names / 4};
 
-// Without it every check takes its lines from one read of the catalogue, and each then finishes in
+// Without the progress list every check takes its lines from one read of the catalogue, and each then finishes in
 // its turn. The maps are checked before the meshes are searched, with their messages held for their
 // turn, so that the catalogue's names are gone before the search takes its memory.
 Outcomes RunInOnePass(const CommandInput& input) {
@@ -122,11 +124,7 @@ Outcomes RunInOnePass(const CommandInput& input) {
     std::vector<HeldMessage> mapsMessages = StopHoldingMessages();
     doubled.reset();
 
-    meshIndex.forASecondCheck = true;
-    for (auto [step, check] : {std::pair{WrongSimReferences, MeshCheck::MissingMeshes},
-                               std::pair{DoubledUsedSims, MeshCheck::SharedLiveDeadMeshes}})
-        outcomes[step].result = CheckMeshReferencesSharing(input.catalogueFolder, input.modsRoot, check, meshIndex,
-                                                           outcomes[step].findings);
+    RunMeshChecks(input, meshIndex, outcomes);
     ShowMessages(mapsMessages);
     return outcomes;
 }
