@@ -29,7 +29,8 @@ namespace {
 
 // One row per command. The baseline writes the same report where it can, so the table also tells
 // whether the command and the plain method agree; "@static.ini" compares the rewritten catalogue.
-// check-all's baseline is the single commands it runs, each timed alone: their sum.
+// check-all's baseline is the single commands it runs, each timed alone: their sum; its output column
+// gives its ratio to its dearest part alone.
 struct BenchRow {
     const char* command;     // with an option that picks the command, as --help lists it
     const char* extraWords;  // "{map}" stands for the map file
@@ -53,6 +54,7 @@ const BenchRow Rows[] = {
     {"fmb-plus-list", "", "entry-list-plus", "Static_list_FMBplus.txt", false},
     {"check-all", "", "@singles", "", false},
 };
+const char* const CheckAllDearestPart = "wrong-sim-references";
 
 struct BenchOptions {
     TreeShape shape;
@@ -385,6 +387,10 @@ int main(int argc, char** argv) {
         if (row.searchesMeshes)
             verdict += "  " + Ratio(command.seconds / std::max(listing.seconds, 1e-6)) + " the listing, " +
                        Ratio(command.seconds / std::max(opening.seconds, 1e-6)) + " with opens";
+        // check-all shares one read of the catalogue, so its dearest part alone is the mark to meet.
+        if (row.baseline == std::string("@singles"))
+            verdict += Ratio(command.seconds / std::max(measured[CheckAllDearestPart].seconds, 1e-6)) + " " +
+                       CheckAllDearestPart + " alone";
         PrintRow({row.command, Seconds(command), row.baseline[0] == '@' ? "single commands" : row.baseline, Seconds(baseline),
                   Ratio(baseline.seconds / std::max(command.seconds, 1e-6)),
                   Ratio(command.seconds / std::max(floor.seconds, 1e-6)), Megabytes(command.peakKb),

@@ -31,7 +31,6 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
     std::swap(failure_, other.failure_);
     std::swap(position_, other.position_);
     std::swap(shared_, other.shared_);
-    std::swap(sharedEnd_, other.sharedEnd_);
     return *this;
 }
 
@@ -102,8 +101,10 @@ const std::size_t LongTextBytes = 1 << 20;
 // hold the long line, is handed over as it is.
 std::shared_ptr<char> LineReader::ShareLongText(std::string_view text) {
     if (text.size() < LongTextBytes) return nullptr;
-    if (std::shared_ptr<char> block = shared_.lock())
-        if (text.data() >= block.get() && text.data() + text.size() <= sharedEnd_) return block;
+    std::erase_if(shared_, [](const SharedBlock& shared) { return shared.block.expired(); });
+    for (const SharedBlock& shared : shared_)
+        if (std::shared_ptr<char> block = shared.block.lock())
+            if (text.data() >= block.get() && text.data() + text.size() <= shared.end) return block;
     if (file_ == 0 || buffer_ == nullptr || text.data() < buffer_ || text.data() + text.size() > buffer_ + position_)
         return nullptr;
     const std::size_t rest = size_ - position_, room = rest + blockSize_ + 1;
@@ -111,12 +112,12 @@ std::shared_ptr<char> LineReader::ShareLongText(std::string_view text) {
     if (fresh == nullptr) throw std::bad_alloc();
     std::memcpy(fresh, buffer_ + position_, rest + 1);  // with the NUL after them
     char* old = std::exchange(buffer_, fresh);
-    sharedEnd_ = old + position_;
+    const char* sharedEnd = old + position_;
     size_ = rest;
     capacity_ = room;
     position_ = 0;
     std::shared_ptr<char> block(old, [](char* bytes) { std::free(bytes); });
-    shared_ = block;
+    shared_.push_back({block, sharedEnd});
     return block;
 }
 
@@ -175,6 +176,27 @@ bool NextCatalogueLine(LineReader& reader, std::string_view& line) {
     if (!NextPhysicalLine(reader, line)) return false;
     line = TrimBlanks(line);
     return true;
+}
+
+void FeedPhysicalLines(LineReader& reader, std::vector<LineConsumer>& consumers) {
+    std::vector<LineConsumer*> taking;
+    for (LineConsumer& consumer : consumers) taking.push_back(&consumer);
+    std::string_view physical;
+    while (!taking.empty() && NextPhysicalLine(reader, physical)) {
+        const std::string_view line = TrimBlanks(physical);
+        for (std::size_t i = 0; i < taking.size();) {
+            if ((*taking[i])(reader, physical, line)) {
+                ++i;
+            } else {
+                taking.erase(taking.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
+}
+
+void FeedPhysicalLines(LineReader& reader, LineConsumer consumer) {
+    std::vector<LineConsumer> one{std::move(consumer)};
+    FeedPhysicalLines(reader, one);
 }
 
 bool OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader) {

@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,8 +59,13 @@ private:
     bool ended_ = false, failed_ = false;
     std::string failure_;
     std::size_t position_ = 0;
-    std::weak_ptr<char> shared_;  // the block shared last, holding the lines before sharedEnd_
-    const char* sharedEnd_ = nullptr;
+    // The blocks shared and still kept, each holding the lines before its end: keepers of one read
+    // may keep a text of an earlier block after a later one was shared.
+    struct SharedBlock {
+        std::weak_ptr<char> block;
+        const char* end = nullptr;
+    };
+    std::vector<SharedBlock> shared_;
 };
 
 // Text kept past the line it came from: a long one shares the reader's block, a short one is
@@ -96,6 +102,13 @@ bool IsBuildingHeader(std::string_view line);
 std::string_view SectionNameByBracket(std::string_view header);
 std::string_view SectionNameByEnds(std::string_view header);
 std::string_view ObjectNameOf(std::string_view header);
+// Takes the catalogue's lines one at a time, each as read and as a catalogue line, so that several
+// checks can share one read of it; false once it needs no more. The lines hold until the next is taken.
+using LineConsumer = std::function<bool(LineReader& reader, std::string_view physical, std::string_view line)>;
+// Gives every line to each consumer still taking lines, until none is or the lines end.
+void FeedPhysicalLines(LineReader& reader, std::vector<LineConsumer>& consumers);
+void FeedPhysicalLines(LineReader& reader, LineConsumer consumer);
+
 // Gives each building header's section name by the bracket cut to the sink, in file order.
 template <typename Sink>
 void ForEachBuildingSectionName(LineReader& reader, Sink&& sink) {

@@ -15,6 +15,13 @@ int& NameSlot(NameTable& table, const std::vector<std::string_view>& names, std:
     return table.slots[place];
 }
 
+void GrowNameTable(NameTable& table, const std::vector<std::string_view>& names) {
+    NameTable grown = NameTableFor(table.slots.size());
+    for (int index : table.slots)
+        if (index >= 0) NameSlot(grown, names, names[index]) = index;
+    table = std::move(grown);
+}
+
 NameTable FirstPlaces(const std::vector<std::string_view>& names) {
     NameTable table = NameTableFor(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {

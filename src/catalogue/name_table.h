@@ -19,6 +19,8 @@ NameTable NameTableFor(std::size_t count);
 // The slot for the name: it holds the index of an equal name among names, or -1 when no such name
 // has been put in yet; the caller puts one in by setting it.
 int& NameSlot(NameTable& table, const std::vector<std::string_view>& names, std::string_view name);
+// Twice the room for the table's names, each at the slot its name now takes.
+void GrowNameTable(NameTable& table, const std::vector<std::string_view>& names);
 // A table of the names, each slot holding the first place of its name.
 NameTable FirstPlaces(const std::vector<std::string_view>& names);
 

@@ -7,22 +7,15 @@
 #include "output/progress_list.h"
 #include "output/reports.h"
 
+#include <optional>
 #include <vector>
+
+DoubledWindow::DoubledWindow(NameWindow limits) : held(limits), latest(NameTableFor(1 << 10)) {}
 
 namespace {
 
-// The names of one window of headers, each with its next repetition once known.
-struct Window {
-    explicit Window(NameWindow limits) : held(limits), latest(NameTableFor(limits.names)) {}
-    HeldNames held;
-    std::vector<int> next;
-    NameTable latest;         // each name's latest place in the window
-    std::size_t waiting = 0;  // names whose latest place has no next yet
-    long long following = 0;  // the index of the next header read
-};
-
 // A header after the window is the next of its name's latest place, when that has none yet.
-void NoteLaterHeader(Window& window, std::string_view name) {
+void NoteLaterHeader(DoubledWindow& window, std::string_view name) {
     int slot = NameSlot(window.latest, window.held.names, name);
     if (slot >= 0 && window.next[slot] < 0) {
         window.next[slot] = static_cast<int>(window.following);
@@ -31,61 +24,66 @@ void NoteLaterHeader(Window& window, std::string_view name) {
     ++window.following;
 }
 
-// Fills the window from the reader, standing at the window's first header; true when the catalogue
-// ended within it.
-bool FillWindow(LineReader& reader, Window& window) {
-    std::string_view line;
-    while (NextCatalogueLine(reader, line)) {
-        if (!IsBuildingHeader(line)) continue;
-        std::string_view name = SectionNameByBracket(line);
-        if (!HoldName(window.held, reader, name)) {
-            NoteLaterHeader(window, name);
-            return false;
-        }
-        window.next.push_back(-1);
-        int& slot = NameSlot(window.latest, window.held.names, window.held.names.back());
-        if (slot >= 0) window.next[slot] = static_cast<int>(window.following);
-        else ++window.waiting;
-        slot = static_cast<int>(window.held.names.size()) - 1;
-        ++window.following;
-    }
-    return true;
-}
-
-// Scans the headers after a full window for the repetitions of its latest names.
-void FindLaterRepetitions(LineReader& reader, Window& window) {
-    std::string_view line;
-    while (window.waiting > 0 && NextCatalogueLine(reader, line))
-        if (IsBuildingHeader(line)) NoteLaterHeader(window, SectionNameByBracket(line));
+// A header of the window, paired with the latest place of its name before it.
+void HoldHeader(DoubledWindow& window) {
+    // The table grows with the names, so that a small catalogue does not pay for a full window.
+    if (2 * window.held.names.size() > window.latest.slots.size()) GrowNameTable(window.latest, window.held.names);
+    window.next.push_back(-1);
+    int& slot = NameSlot(window.latest, window.held.names, window.held.names.back());
+    if (slot >= 0) window.next[slot] = static_cast<int>(window.following);
+    else ++window.waiting;
+    slot = static_cast<int>(window.held.names.size()) - 1;
+    ++window.following;
 }
 
 }  // namespace
 
+// Fills the window from the lines, standing at the window's first header; once it is full, scans
+// the later headers for the repetitions of its latest names.
+LineConsumer DoubledWindowLines(DoubledWindow& window) {
+    return [&window](LineReader& reader, std::string_view, std::string_view line) {
+        if (!IsBuildingHeader(line)) return true;
+        std::string_view name = SectionNameByBracket(line);
+        if (window.full) {
+            NoteLaterHeader(window, name);
+        } else if (HoldName(window.held, reader, name)) {
+            HoldHeader(window);
+        } else {
+            window.full = true;
+            NoteLaterHeader(window, name);
+        }
+        return !window.full || window.waiting > 0;
+    };
+}
+
 long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, std::string& readFailure,
-                           const std::function<void(const NamedObject&)>& sink) {
+                           const std::function<void(const NamedObject&)>& sink, DoubledWindow* readAhead) {
     long long first = 0;
     for (;;) {
-        LineReader reader;
-        if (!openPass(reader)) {
-            readFailure = reader.FileFailure();
-            return -1;
-        }
-        SkipBuildingHeaders(reader, first);
-        Window window(limits);
-        window.following = first;
-        bool ended = FillWindow(reader, window);
-        if (!ended) FindLaterRepetitions(reader, window);
-        if (reader.ReadFailed()) {
-            readFailure = reader.FileFailure();
-            return -1;
+        std::optional<DoubledWindow> fresh;
+        DoubledWindow* window = readAhead;
+        if (first > 0 || window == nullptr) {
+            LineReader reader;
+            if (!openPass(reader)) {
+                readFailure = reader.FileFailure();
+                return -1;
+            }
+            SkipBuildingHeaders(reader, first);
+            window = &fresh.emplace(limits);
+            window->following = first;
+            FeedPhysicalLines(reader, DoubledWindowLines(*window));
+            if (reader.ReadFailed()) {
+                readFailure = reader.FileFailure();
+                return -1;
+            }
         }
         // Clicks made while a window was read are dropped, as during every check.
         DrainPendingEvents();
-        const std::vector<std::string_view>& names = window.held.names;
+        const std::vector<std::string_view>& names = window->held.names;
         for (std::size_t i = 0; i < names.size(); ++i)
-            sink({static_cast<int>(first + static_cast<long long>(i)), names[i], window.next[i]});
+            sink({static_cast<int>(first + static_cast<long long>(i)), names[i], window->next[i]});
         first += static_cast<long long>(names.size());
-        if (ended) return first;
+        if (!window->full) return first;
     }
 }
 
@@ -101,6 +99,12 @@ CommandResult FindDoubledObjects(const std::string& catalogueFolder, int& findin
     LineReader first;
     if (!OpenCatalogue(catalogueFolder, first, CantOpenCatalogue)) return CommandResult::Failed;
     if (ProgressListOn) ClearProgressList();
+    return ReportDoubledObjects(PassesOver(catalogueFolder, first), NameWindow(), nullptr, findings);
+}
+
+CommandResult ReportDoubledObjects(const CataloguePass& passes, NameWindow window, DoubledWindow* readAhead,
+                                   int& findings) {
+    findings = 0;
     const std::string ruler(67, '*');
     FindingsWriter writer{{"Doubled_objects.txt", "Doubled objects in your static.ini:", "No doubled objects",
                            "No doubled objects found in your static.ini"}};
@@ -120,7 +124,7 @@ CommandResult FindDoubledObjects(const std::string& catalogueFolder, int& findin
         AddFinding(writer, line);
     };
     std::string readFailure;
-    long long objects = PairDoubledNames(PassesOver(catalogueFolder, first), NameWindow(), readFailure, show);
+    long long objects = PairDoubledNames(passes, window, readFailure, show, readAhead);
     if (objects < 0) {
         TellCatalogueFailure(FileRead::FailedPartway, {}, readFailure);
         return FinishFindings(writer, false);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One building header, with the index of the next header of the same section name; -1 when no
 // later one has it.
@@ -17,14 +18,32 @@ struct NamedObject {
     int next = -1;
 };
 
+// The headers of one window of the catalogue, each with its next repetition once known. Once the
+// window is full the later headers are scanned for the repetitions of its latest names.
+struct DoubledWindow {
+    explicit DoubledWindow(NameWindow limits);
+    HeldNames held;
+    std::vector<int> next;
+    NameTable latest;         // each name's latest place in the window
+    std::size_t waiting = 0;  // names whose latest place has no next yet
+    long long following = 0;  // the index of the next header read
+    bool full = false;        // a header did not fit: the catalogue goes on after the window
+};
+// Takes the lines from the window's first header on; false once no later line can change it.
+LineConsumer DoubledWindowLines(DoubledWindow& window);
+
 // Gives every building header to the sink in file order, paired with its next repetition. The
 // names are held a window at a time: the rest of the catalogue is scanned for the repetitions of a
 // window's last names before the window goes to the sink. Returns the number of headers, or -1 when
 // a pass did not open or was not read whole (the sink may have had some headers by then), with the
-// reader's reason in readFailure.
+// reader's reason in readFailure. A first window read ahead, with other checks, takes the place of
+// the first pass.
 long long PairDoubledNames(const CataloguePass& openPass, NameWindow window, std::string& readFailure,
-                           const std::function<void(const NamedObject&)>& sink);
+                           const std::function<void(const NamedObject&)>& sink, DoubledWindow* readAhead = nullptr);
 std::string DoubledObjectLine(const NamedObject& object);
 
 // The check on static.ini in the folder; findings is the number of pairs.
 CommandResult FindDoubledObjects(const std::string& catalogueFolder, int& findings);
+// The same after the catalogue opened: its report and list from the passes over it, a window at a time.
+CommandResult ReportDoubledObjects(const CataloguePass& passes, NameWindow window, DoubledWindow* readAhead,
+                                   int& findings);

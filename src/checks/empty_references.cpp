@@ -10,11 +10,10 @@
 #include <utility>
 
 // Whole-line equality: the key followed by anything but blanks names a mesh, or at least something.
-void FindEmptyReferenceLines(LineReader& catalogue, const std::function<void(const EmptyReference&)>& sink) {
-    EmptyReference reference;
-    KeptText sectionName;  // the line it was cut from is gone by the time a key follows
-    std::string_view line;
-    while (NextCatalogueLine(catalogue, line)) {
+LineConsumer EmptyReferenceLines(std::function<void(const EmptyReference&)> sink) {
+    // The section name is kept: the line it was cut from is gone by the time a key follows.
+    return [sink = std::move(sink), reference = EmptyReference(), sectionName = KeptText()](
+               LineReader& catalogue, std::string_view, std::string_view line) mutable {
         if (IsBuildingHeader(line)) {
             ++reference.objectNumber;
             sectionName.Keep(catalogue, SectionNameByEnds(line));
@@ -23,7 +22,8 @@ void FindEmptyReferenceLines(LineReader& catalogue, const std::function<void(con
             reference.key = line;
             sink(reference);
         }
-    }
+        return true;
+    };
 }
 
 void ForEachEmptyReferenceLine(const EmptyReference& reference, const std::function<void(std::string_view)>& sink) {
@@ -33,23 +33,20 @@ void ForEachEmptyReferenceLine(const EmptyReference& reference, const std::funct
     sink("Empty reference: " + std::string(reference.key));
 }
 
-CommandResult FindEmptyReferences(const std::string& catalogueFolder, int& findings) {
-    const std::string nothingFound = "No empty references found in your static.ini";
-    findings = 0;
-    LineReader catalogue;
-    if (!OpenCatalogue(catalogueFolder, catalogue, CantOpenCatalogue)) return CommandResult::Failed;
+void BeginEmptyReferences(EmptyReferencesRun& run) {
     if (ProgressListOn) {
         ClearProgressList();
         AddProgressLine("Empty references in your Static.ini");
         AddProgressLine(" ");
     }
-    ReportFile report;
-    if (!CreateReport("Empty_references.txt", report)) return CommandResult::Failed;
-    WriteReportLine(report, "Empty references in your static.ini");
-    WriteReportLine(report, "");
+    run.made = CreateReportSilently("Empty_references.txt", run.report);
+    WriteReportLine(run.report, "Empty references in your static.ini");
+    WriteReportLine(run.report, "");
+}
 
-    FindEmptyReferenceLines(catalogue, [&](const EmptyReference& reference) {
-        ++findings;
+LineConsumer EmptyReferenceReportLines(EmptyReferencesRun& run) {
+    return EmptyReferenceLines([&run](const EmptyReference& reference) {
+        ++run.findings;
         if (ProgressListOn) {
             DrainPendingEvents();
             ForEachEmptyReferenceLine(reference, [](std::string_view line) { AddProgressLine(line); });
@@ -58,17 +55,38 @@ CommandResult FindEmptyReferences(const std::string& catalogueFolder, int& findi
         // finding before them.
         bool opening = true;
         ForEachEmptyReferenceLine(reference, [&](std::string_view line) {
-            if (!std::exchange(opening, false) || reference.key == "Mesh") WriteReportLine(report, line);
+            if (!std::exchange(opening, false) || reference.key == "Mesh") WriteReportLine(run.report, line);
         });
     });
-    if (!ReadToTheEnd(catalogue)) {
-        DiscardReport(report);
+}
+
+CommandResult FinishEmptyReferences(EmptyReferencesRun& run, bool whole, int& findings) {
+    const std::string nothingFound = "No empty references found in your static.ini";
+    findings = run.findings;
+    if (!whole) {
+        DiscardReport(run.report);
+        return CommandResult::Failed;
+    }
+    if (!run.made) {
+        TellReportFailure(run.report.fileName, run.report.failure);
         return CommandResult::Failed;
     }
     if (findings == 0) {
         if (ProgressListOn) AddProgressLine(nothingFound);
-        WriteReportText(report, nothingFound);
+        WriteReportText(run.report, nothingFound);
     }
-    if (!FinishReport(report)) return CommandResult::Failed;
+    if (!FinishReport(run.report)) return CommandResult::Failed;
     return findings == 0 ? CommandResult::NothingFound : CommandResult::Findings;
+}
+
+CommandResult FindEmptyReferences(const std::string& catalogueFolder, int& findings) {
+    findings = 0;
+    LineReader catalogue;
+    if (!OpenCatalogue(catalogueFolder, catalogue, CantOpenCatalogue)) return CommandResult::Failed;
+    EmptyReferencesRun run;
+    BeginEmptyReferences(run);
+    // Told before the read, which is not worth its time without a report.
+    if (!run.made) return FinishEmptyReferences(run, true, findings);
+    FeedPhysicalLines(catalogue, EmptyReferenceReportLines(run));
+    return FinishEmptyReferences(run, ReadToTheEnd(catalogue), findings);
 }

@@ -68,20 +68,37 @@ std::string_view RegularLinePrefixOf(std::string_view line) {
     return {};
 }
 
-void JudgeCatalogueLines(LineReader& catalogue, bool keepRegular,
-                         const std::function<void(const JudgedLine&)>& sink) {
-    int objectNumber = 0;
-    std::string_view line;
-    while (NextCatalogueLine(catalogue, line)) {
+LineConsumer JudgedLines(bool keepRegular, std::function<void(const JudgedLine&)> sink) {
+    return [keepRegular, sink = std::move(sink), objectNumber = 0](LineReader&, std::string_view, std::string_view line) mutable {
         // Five characters, one more than a building header needs: "[bui" alone opens no entry here.
         if (StartsWith(line, "[buil")) ++objectNumber;
         std::string_view prefix = RegularLinePrefixOf(line);
         if (prefix.empty() ? !line.empty() : keepRegular) sink({objectNumber, prefix, line});
-    }
+        return true;
+    };
 }
 
 std::string IrregularEntryLead(const JudgedLine& entry) {
     return "Irregular entry towards object " + std::to_string(entry.objectNumber) + ": ";
+}
+
+LineConsumer IrregularEntryLines(IrregularEntriesRun& run) {
+    return JudgedLines(ProgressListOn, [&run](const JudgedLine& entry) {
+        ++run.judged;
+        if (ProgressListOn) ListJudgedLine(entry);
+        if (entry.prefix.empty()) AddFinding(run.writer, IrregularEntryLead(entry), entry.line);
+    });
+}
+
+CommandResult FinishIrregularEntries(IrregularEntriesRun& run, bool whole, int& findings) {
+    FindingsWriter& writer = run.writer;
+    if (ProgressListOn && whole) {
+        AddProgressLine(" ");
+        AddProgressLine("Regular lines: " + std::to_string(run.judged - writer.findings));
+        AddProgressLine("Irregular lines: " + std::to_string(writer.findings));
+    }
+    findings = writer.findings;
+    return FinishFindings(writer, whole);
 }
 
 CommandResult CheckIrregularEntries(const std::string& catalogueFolder, int& findings) {
@@ -89,20 +106,7 @@ CommandResult CheckIrregularEntries(const std::string& catalogueFolder, int& fin
     LineReader catalogue;
     if (!OpenCatalogue(catalogueFolder, catalogue, CantOpenCatalogue)) return CommandResult::Failed;
     if (ProgressListOn) ClearProgressList();
-    FindingsWriter writer{{"Irregular_entrys.txt", "Irregular entrys in your static.ini:", "No irregular objects",
-                           "No irregular objects found in your static.ini"}};
-    long long judged = 0;
-    JudgeCatalogueLines(catalogue, ProgressListOn, [&](const JudgedLine& entry) {
-        ++judged;
-        if (ProgressListOn) ListJudgedLine(entry);
-        if (entry.prefix.empty()) AddFinding(writer, IrregularEntryLead(entry), entry.line);
-    });
-    bool whole = ReadToTheEnd(catalogue);
-    if (ProgressListOn && whole) {
-        AddProgressLine(" ");
-        AddProgressLine("Regular lines: " + std::to_string(judged - writer.findings));
-        AddProgressLine("Irregular lines: " + std::to_string(writer.findings));
-    }
-    findings = writer.findings;
-    return FinishFindings(writer, whole);
+    IrregularEntriesRun run;
+    FeedPhysicalLines(catalogue, IrregularEntryLines(run));
+    return FinishIrregularEntries(run, ReadToTheEnd(catalogue), findings);
 }

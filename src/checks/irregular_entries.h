@@ -2,6 +2,7 @@
 #pragma once
 
 #include "output/command_result.h"
+#include "output/reports.h"
 
 #include "catalogue/catalogue_reader.h"
 
@@ -19,10 +20,20 @@ struct JudgedLine {
 std::string_view RegularLinePrefixOf(std::string_view line);
 // Gives the non-empty catalogue lines to the sink in file order with their verdicts; the regular
 // ones only when keepRegular is set.
-void JudgeCatalogueLines(LineReader& catalogue, bool keepRegular,
-                         const std::function<void(const JudgedLine&)>& sink);
+LineConsumer JudgedLines(bool keepRegular, std::function<void(const JudgedLine&)> sink);
 // The report line of an irregular line up to the line itself.
 std::string IrregularEntryLead(const JudgedLine& entry);
+
+// The check as one consumer of a read of static.ini that other checks may share: its report is
+// written as the lines come, its closing lines and message come with FinishIrregularEntries.
+struct IrregularEntriesRun {
+    FindingsWriter writer{{"Irregular_entrys.txt", "Irregular entrys in your static.ini:", "No irregular objects",
+                           "No irregular objects found in your static.ini"}};
+    long long judged = 0;
+};
+LineConsumer IrregularEntryLines(IrregularEntriesRun& run);
+// whole: the lines given were the whole catalogue; findings is the number of irregular lines.
+CommandResult FinishIrregularEntries(IrregularEntriesRun& run, bool whole, int& findings);
 
 // The check on static.ini in the folder; findings is the number of irregular lines.
 CommandResult CheckIrregularEntries(const std::string& catalogueFolder, int& findings);

@@ -11,6 +11,7 @@
 #include "output/reports.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -171,61 +172,78 @@ bool CutMeshValue(LineReader& reader, std::string_view line, TextStore& text, st
     return true;
 }
 
-void WalkMeshLines(LineReader& reader,
-                   const std::function<bool(std::string_view title, std::string_view header)>& onHeader,
-                   const std::function<void(const MeshSlot& slot, std::string_view line)>& onMeshLine) {
-    std::string_view line;
-    KeptText title;
-    bool grouped = false, headed = false;
-    while (!grouped && NextCatalogueLine(reader, line)) grouped = line == GroupMarker;
-    // Only the first group's title line keeps its blanks; every later one is trimmed.
-    if (grouped && NextPhysicalLine(reader, line)) title.Keep(reader, line);
-    while (grouped && NextCatalogueLine(reader, line)) {
+LineConsumer MeshLines(std::function<bool(LineReader&, std::string_view title, std::string_view header)> onHeader,
+                       std::function<void(LineReader&, const MeshSlot& slot, std::string_view line)> onMeshLine) {
+    enum class At { BeforeGroups, FirstTitle, Title, Entries };
+    return [onHeader = std::move(onHeader), onMeshLine = std::move(onMeshLine), at = At::BeforeGroups,
+            title = KeptText(), headed = false](LineReader& reader, std::string_view physical, std::string_view line) mutable {
+        switch (at) {
+            case At::BeforeGroups:
+                if (line == GroupMarker) at = At::FirstTitle;
+                return true;
+            case At::FirstTitle:  // only the first group's title line keeps its blanks
+                title.Keep(reader, physical);
+                at = At::Entries;
+                return true;
+            case At::Title:
+                title.Keep(reader, line);
+                at = At::Entries;
+                return true;
+            case At::Entries:
+                break;
+        }
         // Markers and headers begin with "[", mesh keys with "M": most lines of a big catalogue
         // are passed over at their first byte.
-        if (line.empty() || (line[0] != '[' && line[0] != 'M')) continue;
+        if (line.empty() || (line[0] != '[' && line[0] != 'M')) return true;
         if (line == GroupMarker) {
-            title.Keep(reader, NextCatalogueLine(reader, line) ? line : std::string_view());
+            at = At::Title;
         } else if (IsBuildingHeader(line)) {
-            if (!onHeader(title.View(), line)) return;
+            if (!onHeader(reader, title.View(), line)) return false;
             headed = true;
         } else if (headed) {  // keys before the first header belong to no entry
             const MeshSlot* slot = StartsWith(line, "Mesh ")      ? &MeshSlots[0]
                                    : StartsWith(line, "MeshLive") ? &MeshSlots[1]
                                    : StartsWith(line, "MeshDead") ? &MeshSlots[2]
                                                                   : nullptr;
-            if (slot) onMeshLine(*slot, line);
+            if (slot) onMeshLine(reader, *slot, line);
         }
-    }
+        return true;
+    };
 }
 
 // A window's room is made at once, so that the index never grows by doubling.
-MeshIndex BuildMeshIndex(LineReader& reader, std::size_t first, std::size_t limit) {
-    MeshIndex index;
+LineConsumer MeshIndexLines(MeshIndex& index, std::size_t first, std::size_t limit) {
     if (limit != SIZE_MAX) index.entries.reserve(limit);
-    std::size_t headers = 0;
-    std::string_view title;  // kept in the index's text
-    bool inWindow = false;
-    WalkMeshLines(
-        reader,
-        [&](std::string_view groupTitle, std::string_view header) {
-            if (headers >= first && headers - first == limit) {
+    struct Walk {
+        std::size_t headers = 0;
+        std::string_view title;  // kept in the index's text
+        bool inWindow = false;
+    };
+    auto walk = std::make_shared<Walk>();  // the two steps' own
+    return MeshLines(
+        [&index, walk, first, limit](LineReader& reader, std::string_view groupTitle, std::string_view header) {
+            if (walk->headers >= first && walk->headers - first == limit) {
                 index.whole = false;
                 return false;
             }
-            inWindow = headers++ >= first;
-            if (!inWindow) return true;
-            if (index.entries.empty() || groupTitle != title) title = index.text.Keep(reader, groupTitle);
+            walk->inWindow = walk->headers++ >= first;
+            if (!walk->inWindow) return true;
+            if (index.entries.empty() || groupTitle != walk->title) walk->title = index.text.Keep(reader, groupTitle);
             MeshIndexEntry entry;
-            entry.title = title;
+            entry.title = walk->title;
             entry.sectionName = index.text.Keep(reader, SectionNameByEnds(header));
-            entry.number = static_cast<int>(headers - 1);
+            entry.number = static_cast<int>(walk->headers - 1);
             index.entries.push_back(entry);
             return true;
         },
-        [&](const MeshSlot& slot, std::string_view line) {
-            if (inWindow) CutMeshValue(reader, line, index.text, index.entries.back().*slot.value);
+        [&index, walk](LineReader& reader, const MeshSlot& slot, std::string_view line) {
+            if (walk->inWindow) CutMeshValue(reader, line, index.text, index.entries.back().*slot.value);
         });
+}
+
+MeshIndex BuildMeshIndex(LineReader& reader, std::size_t first, std::size_t limit) {
+    MeshIndex index;
+    FeedPhysicalLines(reader, MeshIndexLines(index, first, limit));
     return index;
 }
 
@@ -332,14 +350,15 @@ bool ListStandardTitlesByReading(const MeshRun& run, const std::string& catalogu
             readFailure = catalogue.FileFailure();
             return false;
         }
-        WalkMeshLines(
-            catalogue,
-            [&](std::string_view title, std::string_view header) {
-                auto standard = std::find(StandardTitles.begin(), StandardTitles.end(), title);
-                if (standard != StandardTitles.end()) onHeader(standard - StandardTitles.begin(), header);
-                return true;
-            },
-            [](const MeshSlot&, std::string_view) {});
+        FeedPhysicalLines(catalogue, MeshLines(
+                                         [&](LineReader&, std::string_view title, std::string_view header) {
+                                             auto standard =
+                                                 std::find(StandardTitles.begin(), StandardTitles.end(), title);
+                                             if (standard != StandardTitles.end())
+                                                 onHeader(standard - StandardTitles.begin(), header);
+                                             return true;
+                                         },
+                                         [](LineReader&, const MeshSlot&, std::string_view) {}));
         readFailure = catalogue.FileFailure();
         return !catalogue.ReadFailed();
     };
@@ -381,7 +400,8 @@ bool MakeMeshIndex(const MeshRun& run, const std::string& catalogueFolder, Share
     };
     FileRead read = FileRead::Whole;
     std::string readFailure;
-    bool whole = ReadMeshWindow(run, catalogueFolder, 0, shared.index, read, readFailure);
+    bool whole = std::exchange(shared.readAhead, false) ||
+                 ReadMeshWindow(run, catalogueFolder, 0, shared.index, read, readFailure);
     bool listedByReading = whole && !shared.index.whole && ProgressListOn;
     if (listedByReading && !ListStandardTitlesByReading(run, catalogueFolder, add, readFailure))
         read = FileRead::FailedPartway;

@@ -58,9 +58,8 @@ void AddProgressSinkLine(const SinkLine& line);
 // Walks the catalogue after its first group marker: each building header with its group's title,
 // and each mesh key line with the slot it sets in the entry of the header before it.
 // onHeader ends the walk by returning false.
-void WalkMeshLines(LineReader& catalogue,
-                   const std::function<bool(std::string_view title, std::string_view header)>& onHeader,
-                   const std::function<void(const MeshSlot& slot, std::string_view line)>& onMeshLine);
+LineConsumer MeshLines(std::function<bool(LineReader&, std::string_view title, std::string_view header)> onHeader,
+                       std::function<void(LineReader&, const MeshSlot& slot, std::string_view line)> onMeshLine);
 
 // The entries of building headers after the first group marker, from the first-th on and as many
 // as the limit, with the text they view.
@@ -69,6 +68,8 @@ struct MeshIndex {
     TextStore text;
     bool whole = true;  // the catalogue has no entry after them
 };
+// Builds the index from the lines it is given; the index must outlive the consumer.
+LineConsumer MeshIndexLines(MeshIndex& index, std::size_t first = 0, std::size_t limit = SIZE_MAX);
 MeshIndex BuildMeshIndex(LineReader& catalogue, std::size_t first = 0, std::size_t limit = SIZE_MAX);
 // Empties the title of every entry in a standard title group; later steps pass over such entries.
 // While the progress list is on, the steps go to the sink.
@@ -101,6 +102,7 @@ CommandResult CheckMeshReferences(const std::string& catalogueFolder, const std:
 struct SharedMeshIndex {
     bool made = false;
     MeshIndex index;
+    bool readAhead = false;  // index holds the first window of MeshWindowEntries, read with other checks
     bool forASecondCheck = false;            // keeps the lines below for it
     std::vector<std::string> progressLines;  // making it gave these; the second check shows them again
 };

@@ -5,51 +5,124 @@
 #include "checks/irregular_entries.h"
 #include "checks/mesh_references.h"
 #include "maps/all_maps.h"
+#include "output/app_state.h"
 #include "output/catalogue_loading.h"
+#include "output/messages.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
-struct CheckStep {
-    const char* name;    // as verrant-cli names the single command
-    const char* report;  // the report the single command writes
-    CommandResult (*run)(const CommandInput& input, SharedMeshIndex& meshIndex, int& findings);
-};
+// The checks check-all's reads serve, by the words that name them on verrant-cli's command line; the
+// command table gives their order, reports and summary names.
+enum StepIndex { DoubledObjects, IrregularEntries, EmptyReferences, WrongSimReferences, DoubledUsedSims, AllMaps };
+const char* const StepWords[] = {"doubled-objects",      "irregular-entries", "empty-references",
+                                 "wrong-sim-references", "doubled-used-sims", "missing-objects --all-maps"};
 
-// The order a builder reads them in: the catalogue's own faults first, then its meshes, then maps.
-const CheckStep Steps[] = {
-    {"doubled-objects", "Doubled_objects.txt",
-     [](const CommandInput& input, SharedMeshIndex&, int& findings) {
-         return FindDoubledObjects(input.catalogueFolder, findings);
-     }},
-    {"irregular-entries", "Irregular_entrys.txt",
-     [](const CommandInput& input, SharedMeshIndex&, int& findings) {
-         return CheckIrregularEntries(input.catalogueFolder, findings);
-     }},
-    {"empty-references", "Empty_references.txt",
-     [](const CommandInput& input, SharedMeshIndex&, int& findings) {
-         return FindEmptyReferences(input.catalogueFolder, findings);
-     }},
-    {"wrong-sim-references", "Missing_3do.txt",
-     [](const CommandInput& input, SharedMeshIndex& meshIndex, int& findings) {
-         return CheckMeshReferencesSharing(input.catalogueFolder, input.modsRoot, MeshCheck::MissingMeshes,
-                                           meshIndex, findings);
-     }},
-    {"doubled-used-sims", "Doubled_sims_or_meshes.txt",
-     [](const CommandInput& input, SharedMeshIndex& meshIndex, int& findings) {
-         return CheckMeshReferencesSharing(input.catalogueFolder, input.modsRoot, MeshCheck::SharedLiveDeadMeshes,
-                                           meshIndex, findings);
-     }},
-    {"missing-objects --all-maps", "Missing_objects_all_maps.txt",
-     [](const CommandInput& input, SharedMeshIndex& meshIndex, int& findings) {
-         meshIndex = SharedMeshIndex();  // the mesh checks are done: their index goes before the names come
-         AllMapsCount count;
-         CommandResult result = CheckAllMaps(input.catalogueFolder, input.mapsFolder, count);
-         findings = count.namesMissing + count.notMaps;
-         return result;
-     }},
+const char* const* StepOf(const Command& command) {
+    return std::find(std::begin(StepWords), std::end(StepWords), CliWords(command));
+}
+
+struct StepOutcome {
+    CommandResult result = CommandResult::Failed;
+    int findings = 0;
 };
+using Outcomes = std::array<StepOutcome, std::size(StepWords)>;
+
+int FindingsOfAllMaps(const AllMapsCount& count) { return count.namesMissing + count.notMaps; }
+
+// The two mesh checks on one index: made by the first, or read ahead.
+void RunMeshChecks(const CommandInput& input, SharedMeshIndex& meshIndex, Outcomes& outcomes) {
+    meshIndex.forASecondCheck = true;
+    for (auto [step, check] : {std::pair{WrongSimReferences, MeshCheck::MissingMeshes},
+                               std::pair{DoubledUsedSims, MeshCheck::SharedLiveDeadMeshes}})
+        outcomes[step].result = CheckMeshReferencesSharing(input.catalogueFolder, input.modsRoot, check, meshIndex,
+                                                           outcomes[step].findings);
+}
+
+// With the progress list each check reads the catalogue on its own, so that the lines of each come
+// in turn; one that does not read whole is told of once, before any check runs.
+Outcomes RunEachInTurn(const CommandInput& input) {
+    Outcomes outcomes;
+    const std::string& folder = input.catalogueFolder;
+    if (!CatalogueReadsWhole(folder, CantOpenCatalogue)) return outcomes;
+    outcomes[DoubledObjects].result = FindDoubledObjects(folder, outcomes[DoubledObjects].findings);
+    outcomes[IrregularEntries].result = CheckIrregularEntries(folder, outcomes[IrregularEntries].findings);
+    outcomes[EmptyReferences].result = FindEmptyReferences(folder, outcomes[EmptyReferences].findings);
+    {
+        SharedMeshIndex meshIndex;  // gone before the names of the maps come
+        RunMeshChecks(input, meshIndex, outcomes);
+    }
+    AllMapsCount count;
+    outcomes[AllMaps].result = CheckAllMaps(folder, input.mapsFolder, count);
+    outcomes[AllMaps].findings = FindingsOfAllMaps(count);
+    return outcomes;
+}
+
+// A quarter of the names a check holds alone: a shared read holds them, for the doubled objects and
+// the maps at once, beside the mesh index. A catalogue with more is read again for the rest.
+const NameWindow SharedReadWindow = {NameWindow().nameBytes / 4, NameWindow().names / 4};
+
+// Without the progress list every check takes its lines from one read of the catalogue, and each then finishes in
+// its turn. The maps are checked before the meshes are searched, with their messages held for their
+// turn, so that the catalogue's names are gone before the search takes its memory.
+Outcomes RunInOnePass(const CommandInput& input) {
+    Outcomes outcomes;
+    LineReader catalogue;
+    if (!OpenCatalogue(input.catalogueFolder, catalogue, CantOpenCatalogue)) return outcomes;
+    std::optional<DoubledWindow> doubled(std::in_place, SharedReadWindow);
+    IrregularEntriesRun irregular;
+    EmptyReferencesRun empty;
+    BeginEmptyReferences(empty);
+    SharedMeshIndex meshIndex;
+    std::vector<LineConsumer> consumers = {DoubledWindowLines(*doubled), IrregularEntryLines(irregular),
+                                           EmptyReferenceReportLines(empty),
+                                           MeshIndexLines(meshIndex.index, 0, MeshWindowEntries)};
+    FeedPhysicalLines(catalogue, consumers);
+    const bool whole = ReadToTheEnd(catalogue);
+    // What the consumers kept of the last lines, and the reader's room, go before the checks finish.
+    consumers.clear();
+    catalogue = LineReader();
+    StepOutcome& irregularOutcome = outcomes[IrregularEntries];
+    StepOutcome& emptyOutcome = outcomes[EmptyReferences];
+    if (!whole) {  // what was begun is dropped; the user was told once
+        FinishIrregularEntries(irregular, false, irregularOutcome.findings);
+        FinishEmptyReferences(empty, false, emptyOutcome.findings);
+        return Outcomes();
+    }
+    // A catalogue larger than the window is read again for the rest of its names; the mesh index
+    // is not held through those reads, its checks read it again.
+    meshIndex.readAhead = !doubled->full;
+    if (doubled->full) meshIndex.index = MeshIndex();
+    const CataloguePass passes = PassesAfterSharedRead(input.catalogueFolder);
+    StepOutcome& doubledOutcome = outcomes[DoubledObjects];
+    doubledOutcome.result = ReportDoubledObjects(passes, SharedReadWindow, &*doubled, doubledOutcome.findings);
+    irregularOutcome.result = FinishIrregularEntries(irregular, true, irregularOutcome.findings);
+    emptyOutcome.result = FinishEmptyReferences(empty, true, emptyOutcome.findings);
+    irregular = IrregularEntriesRun();  // with the room of their reports' writes
+    empty = EmptyReferencesRun();
+
+    // The maps take the same names as the doubled objects, without their pairing.
+    doubled->next = {};
+    doubled->latest = {};
+    HoldMessages();
+    AllMapsCount count;
+    outcomes[AllMaps].result =
+        CheckAllMapsOver(passes, input.mapsFolder, count, SharedReadWindow, &doubled->held, !doubled->full);
+    outcomes[AllMaps].findings = FindingsOfAllMaps(count);
+    std::vector<HeldMessage> mapsMessages = StopHoldingMessages();
+    doubled.reset();
+
+    RunMeshChecks(input, meshIndex, outcomes);
+    ShowMessages(mapsMessages);
+    return outcomes;
+}
 
 std::string SummaryLine(const std::string& name, const std::string& count, const std::string& outcome) {
     char line[160];
@@ -60,27 +133,25 @@ std::string SummaryLine(const std::string& name, const std::string& count, const
 
 }  // namespace
 
+bool ServedByCheckAll(const Command& command) { return StepOf(command) != std::end(StepWords); }
+
 CommandResult CheckAll(const CommandInput& input) {
-    // Each check reads the catalogue on its own, a block at a time; one that does not read whole is
-    // told of once, here, rather than by every check.
-    SharedMeshIndex meshIndex;
-    meshIndex.forASecondCheck = true;
-    bool read = CatalogueReadsWhole(input.catalogueFolder, CantOpenCatalogue);
-    bool failed = !read, found = false;
+    const Outcomes outcomes = ProgressListOn ? RunEachInTurn(input) : RunInOnePass(input);
+    bool failed = false, found = false;
     int total = 0;
     std::vector<std::string> lines;
-    for (const CheckStep& step : Steps) {
-        int findings = 0;
-        CommandResult result = read ? step.run(input, meshIndex, findings) : CommandResult::Failed;
-        if (result == CommandResult::Failed) {
+    for (const Command* step : CheckAllCommands()) {
+        const std::string name = CliWords(*step);
+        const StepOutcome& outcome = outcomes[StepOf(*step) - std::begin(StepWords)];
+        if (outcome.result == CommandResult::Failed) {
             failed = true;
-            lines.push_back(SummaryLine(step.name, "-", "could not run"));
+            lines.push_back(SummaryLine(name, "-", "could not run"));
             continue;
         }
-        found = found || result == CommandResult::Findings;
-        total += findings;
-        lines.push_back(SummaryLine(step.name, std::to_string(findings),
-                                    result == CommandResult::Findings ? step.report : "clean"));
+        found = found || outcome.result == CommandResult::Findings;
+        total += outcome.findings;
+        lines.push_back(SummaryLine(name, std::to_string(outcome.findings),
+                                    outcome.result == CommandResult::Findings ? step->writes : "clean"));
     }
     lines.push_back(SummaryLine("total", std::to_string(total), failed ? "not every check could run" : ""));
     // After every check, so that the progress lines of all of them come first.

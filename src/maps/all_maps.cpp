@@ -11,6 +11,7 @@
 #include "output/reports.h"
 #include "platform/platform.h"
 
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -198,46 +199,57 @@ std::string AllMapsSummary(const AllMapsCount& count) {
     return summary;
 }
 
-// The catalogue's names are held a window at a time and every map is read against each window; a
-// catalogue whose names fit in one window is read once, and every map once.
 CommandResult CheckAllMaps(const std::string& catalogueFolder, const std::string& mapsFolder,
                            AllMapsCount& count, NameWindow limits) {
     count = AllMapsCount();
     LineReader opened;
     if (!OpenCatalogue(catalogueFolder, opened, CantOpenCatalogue)) return CommandResult::Failed;
-    CataloguePass openPass = PassesOver(catalogueFolder, opened);
+    return CheckAllMapsOver(PassesOver(catalogueFolder, opened), mapsFolder, count, limits);
+}
+
+// The catalogue's names are held a window at a time and every map is read against each window; a
+// catalogue whose names fit in one window is read once, and every map once.
+CommandResult CheckAllMapsOver(const CataloguePass& openPass, const std::string& mapsFolder, AllMapsCount& count,
+                               NameWindow limits, const HeldNames* readAhead, bool readAheadEnded) {
+    count = AllMapsCount();
     std::vector<MapPlaces> maps;
     for (long long first = 0;;) {
-        LineReader catalogue;
-        if (!openPass(catalogue)) {
-            count = AllMapsCount();  // nothing was checked
-            TellCatalogueFailure(FileRead::FailedPartway, {}, catalogue.FileFailure());
-            return CommandResult::Failed;
-        }
-        SkipBuildingHeaders(catalogue, first);
-        HeldNames window(limits);
-        bool ended = true;
-        ForEachBuildingSectionName(catalogue,
-                                   [&](std::string_view name) { ended = ended && HoldName(window, catalogue, name); });
-        if (!ReadToTheEnd(catalogue)) {
-            count = AllMapsCount();
-            return CommandResult::Failed;
+        std::optional<HeldNames> fresh;
+        const HeldNames* window = readAhead;
+        bool ended = readAheadEnded;
+        if (first > 0 || window == nullptr) {
+            LineReader catalogue;
+            if (!openPass(catalogue)) {
+                count = AllMapsCount();  // nothing was checked
+                TellCatalogueFailure(FileRead::FailedPartway, {}, catalogue.FileFailure());
+                return CommandResult::Failed;
+            }
+            SkipBuildingHeaders(catalogue, first);
+            HeldNames& names = fresh.emplace(limits);
+            ended = true;
+            ForEachBuildingSectionName(catalogue,
+                                       [&](std::string_view name) { ended = ended && HoldName(names, catalogue, name); });
+            if (!ReadToTheEnd(catalogue)) {
+                count = AllMapsCount();
+                return CommandResult::Failed;
+            }
+            window = &names;
         }
         if (first == 0) {
             std::vector<std::string> mapFiles;
             if (!FindMapFiles(mapsFolder, mapFiles, count.unread)) return CommandResult::Failed;
             maps = MapPlacesOf(mapsFolder, mapFiles, count.unread);
         }
-        NameTable held = FirstPlaces(window.names);
+        NameTable held = FirstPlaces(window->names);
         if (ended) {
             if (ProgressListOn) ClearProgressList();
-            return ReportMissingNames(maps, window, held, count);
+            return ReportMissingNames(maps, *window, held, count);
         }
         for (MapPlaces& map : maps) {
             std::vector<std::string> mapNames;
             if (map.test == MapTest::Map && ReadMapNames(map, mapNames, count.unread))
-                MarkDefinedNames(map, mapNames, window, held);
+                MarkDefinedNames(map, mapNames, *window, held);
         }
-        first += static_cast<long long>(window.names.size());
+        first += static_cast<long long>(window->names.size());
     }
 }

@@ -33,3 +33,10 @@ std::string AllMapsSummary(const AllMapsCount& count);
 // The catalogue's names are held a window at a time, the maps read again for every window.
 CommandResult CheckAllMaps(const std::string& catalogueFolder, const std::string& mapsFolder,
                            AllMapsCount& count, NameWindow window = NameWindow());
+
+// The same after the catalogue opened, over its passes. The first window of names may have been
+// read ahead, with other checks, in place of the first pass; readAheadEnded when the catalogue ended
+// within it.
+CommandResult CheckAllMapsOver(const CataloguePass& openPass, const std::string& mapsFolder, AllMapsCount& count,
+                               NameWindow window = NameWindow(), const HeldNames* readAhead = nullptr,
+                               bool readAheadEnded = true);

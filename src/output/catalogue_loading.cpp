@@ -42,3 +42,7 @@ CataloguePass PassesOver(const std::string& folder, LineReader& opened) {
         return true;
     };
 }
+
+CataloguePass PassesAfterSharedRead(const std::string& folder) {
+    return [folder](LineReader& reader) { return OpenCatalogueSilently(folder, reader); };
+}

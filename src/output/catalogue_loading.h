@@ -43,3 +43,5 @@ bool CatalogueReadsWhole(const std::string& folder, const CatalogueOpenFailure& 
 // The passes of a check that reads the catalogue more than once: the first takes the reader opened
 // already; a later one that does not open is a read that failed partway.
 CataloguePass PassesOver(const std::string& folder, LineReader& opened);
+// The passes of a check whose first read was shared with others: each opens static.ini again.
+CataloguePass PassesAfterSharedRead(const std::string& folder);

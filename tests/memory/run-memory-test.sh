@@ -47,6 +47,15 @@ for command in doubled-objects irregular-entries empty-references renumber denum
     check "$command" "$command" --progress
 done
 check "missing-objects --all-maps" missing-objects --all-maps --progress
+# Without the progress list check-all shares one read among its checks: still within the limit, and
+# with the reports of the checks run in turn.
+mv "$work/reports" "$work/reports-in-turn" && mkdir "$work/reports"
+check "check-all, one shared read" check-all
+for report in Doubled_objects.txt Irregular_entrys.txt Empty_references.txt Missing_3do.txt \
+    Doubled_sims_or_meshes.txt; do
+    if cmp -s "$work/reports-in-turn/$report" "$work/reports/$report"; then passed=$((passed + 1))
+    else failed=$((failed + 1)); echo "FAIL: check-all, one shared read: $report differs"; fi
+done
 
 # One line of 60 MB, irregular and holding "$", among ordinary entries: the line's own copy in the
 # reader is all it may cost, also at the end of a catalogue without a final line end.
@@ -92,6 +101,7 @@ for kind in name mesh title; do
         renumber denumber fmb-list fmb-plus-list check-all; do
         check "$command --progress, a kept $kind of 80 MB" "$command" --progress
     done
+    check "check-all, a kept $kind of 80 MB" check-all
     check "missing-objects --all-maps --progress, a kept $kind of 80 MB" missing-objects --all-maps --progress
 done
 

@@ -1,0 +1,70 @@
+// check-all as one command: how often it reads the catalogue, and the order in which its checks speak.
+#include "commands/check_all.h"
+
+#include "location/derived_paths.h"
+#include "map_records.h"
+#include "output/app_state.h"
+#include "output/progress_list.h"
+#include "test_support.h"
+
+namespace {
+
+// Something for every catalogue check to find, so that none of them shows a message of its own.
+const std::string Catalogue = CrLf({"[***]", "Title Mods", "[buildings.House$A]", "MeshLive", "[buildings.House$A]",
+                                    "Colour red", "Mesh 3do/gone.sim", "MeshLive 3do/a.sim", "MeshDead 3do/a.sim"});
+
+class CheckAllTest : public ScratchTest {
+protected:
+    // In a scratch folder restarted by the caller.
+    CommandResult Run(bool progress, const PosixFileFaults& faults = {}) {
+        UseCatalogue(Catalogue);
+        MapsPattern = DeriveMapsPattern(CatalogueFolder);
+        if (progress) {
+            ProgressListOn = true;
+            OpenProgressList();
+        }
+        PosixSetFileFaults(faults);
+        return RunCommand(*CommandNamed("check-all"));
+    }
+};
+
+}  // namespace
+
+// Every check takes its lines from one read; with the progress list each check reads on its own, so
+// that its lines come in turn. No maps folder and no mod's 3do folder: nothing else is opened.
+TEST_F(CheckAllTest, ReadsTheCatalogueOnceWithoutTheProgressList) {
+    for (bool progress : {false, true}) {
+        SCOPED_TRACE(progress ? "with the progress list" : "without");
+        Restart();
+        EXPECT_EQ(Run(progress), CommandResult::Failed) << "the maps check cannot run";
+        EXPECT_EQ(PosixCounters().opens, progress ? 6 : 1);
+        EXPECT_EQ(Desktop("Irregular_entrys.txt"),
+                  CrLf({"Irregular entrys in your static.ini:", "", "Irregular entry towards object 2: Colour red"}));
+    }
+}
+
+// The maps are checked before the meshes are searched, but what they tell comes after what the mesh
+// checks tell, as when each ran in its turn.
+TEST_F(CheckAllTest, MessagesComeInTheOrderOfTheChecks) {
+    for (bool progress : {false, true}) {
+        SCOPED_TRACE(progress ? "with the progress list" : "without");
+        Restart();
+        Write("mods/mapmods/maps/Fields/actors.static", MapRecordBytes({BuildingClassName("Missing")}));
+        PosixFileFaults faults;
+        faults.failCreate = "Missing_3do.txt";
+        faults.failOpen = "actors.static";
+        EXPECT_EQ(Run(progress, faults), CommandResult::Failed);
+        EXPECT_EQ(Messages(), (Strings{"Report failure: Can't write Missing_3do.txt",
+                                       "Maps failure: Can't read Fields\\actors.static"}));
+        EXPECT_TRUE(Exists("Desktop/Doubled_sims_or_meshes.txt"));
+    }
+}
+
+// A command the table puts in check-all that check-all's reads do not serve would show as a check
+// that could not run; one they serve that the table leaves out would be run and never shown.
+TEST(CheckAllSteps, AreTheCommandsTheTablePutsInCheckAll) {
+    for (const Command& command : Commands) {
+        SCOPED_TRACE(CliWords(command));
+        EXPECT_EQ(ServedByCheckAll(command), command.checkAll != CheckAllGroup::None);
+    }
+}
