@@ -123,7 +123,10 @@ TEST_F(EventLoopTest, EventsOfOtherWindowsCreditAndUnusedIdsDoNothing) {
     HeadlessScript(MenuStep(ProgressTitle, MenuClose));
     HeadlessScript(ControlStep(ProgressTitle, OpenCatalogueButtonId));
     HeadlessScript(ControlStep(ProgressTitle, ProgressToggleId));
-    for (int id : {int(MenuCredit), 10, 0, 16}) HeadlessScript(MenuStep(Main, id));
+    int pastTheItems = 0;
+    for (const Command& command : Commands)
+        if (command.menuText) pastTheItems = std::max(pastTheItems, command.menuId + 1);
+    for (int id : {int(MenuCredit), 10, 0, pastTheItems}) HeadlessScript(MenuStep(Main, id));
     HeadlessScript(OtherStep(Main));
     RunMainEventLoop();
     EXPECT_EQ(HeadlessWaitsRunDry(), 1);
