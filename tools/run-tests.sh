@@ -9,7 +9,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 source tools/script-helpers.sh
 ensure_packages cmake make g++ libgtest-dev googletest g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 \
-    wine wine64 fonts-wine fonts-dejavu-core xvfb xauth imagemagick x11-utils clang libclang-rt-14-dev zip unzip
+    wine wine64 fonts-wine fonts-dejavu-core xvfb xauth imagemagick x11-utils clang libclang-rt-14-dev zip unzip \
+    nlohmann-json3-dev python3-jsonschema
 
 passed=0
 failed=0

@@ -25,6 +25,8 @@ public:
     // Reads on until the bytes at hand hold at least count bytes from the current place, or the
     // file has ended; the bytes at hand from there.
     std::string_view Ahead(std::size_t count);
+    // The 1-based number of the physical line taken last; 0 before the first.
+    long long LineNumber() const { return lines_; }
     // Whether a read of the file failed, so that what came in is not the whole file.
     bool ReadFailed() const { return failed_; }
     // "path: reason" of the open or read that failed, taken when it failed; "" while none did.
@@ -60,6 +62,7 @@ private:
     bool ended_ = false, failed_ = false;
     std::string failure_;
     std::size_t position_ = 0;
+    long long lines_ = 0;
     std::weak_ptr<char> shared_;  // the block shared last, holding the lines before sharedEnd_
     const char* sharedEnd_ = nullptr;
 };

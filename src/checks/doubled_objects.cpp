@@ -3,6 +3,7 @@
 #include "catalogue/name_table.h"
 #include "output/app_state.h"
 #include "output/catalogue_loading.h"
+#include "output/findings.h"
 #include "output/messages.h"
 #include "output/progress_list.h"
 #include "output/reports.h"
@@ -16,16 +17,18 @@ struct Window {
     explicit Window(NameWindow limits) : held(limits), latest(NameTableFor(limits.names)) {}
     HeldNames held;
     std::vector<int> next;
+    std::vector<long long> lines, nextLines;
     NameTable latest;         // each name's latest place in the window
     std::size_t waiting = 0;  // names whose latest place has no next yet
     long long following = 0;  // the index of the next header read
 };
 
 // A header after the window is the next of its name's latest place, when that has none yet.
-void NoteLaterHeader(Window& window, std::string_view name) {
+void NoteLaterHeader(Window& window, std::string_view name, long long line) {
     int slot = NameSlot(window.latest, window.held.names, name);
     if (slot >= 0 && window.next[slot] < 0) {
         window.next[slot] = static_cast<int>(window.following);
+        window.nextLines[slot] = line;
         --window.waiting;
     }
     ++window.following;
@@ -39,13 +42,19 @@ bool FillWindow(LineReader& reader, Window& window) {
         if (!IsBuildingHeader(line)) continue;
         std::string_view name = SectionNameByBracket(line);
         if (!HoldName(window.held, reader, name)) {
-            NoteLaterHeader(window, name);
+            NoteLaterHeader(window, name, reader.LineNumber());
             return false;
         }
         window.next.push_back(-1);
+        window.lines.push_back(reader.LineNumber());
+        window.nextLines.push_back(0);
         int& slot = NameSlot(window.latest, window.held.names, window.held.names.back());
-        if (slot >= 0) window.next[slot] = static_cast<int>(window.following);
-        else ++window.waiting;
+        if (slot >= 0) {
+            window.next[slot] = static_cast<int>(window.following);
+            window.nextLines[slot] = reader.LineNumber();
+        } else {
+            ++window.waiting;
+        }
         slot = static_cast<int>(window.held.names.size()) - 1;
         ++window.following;
     }
@@ -56,7 +65,7 @@ bool FillWindow(LineReader& reader, Window& window) {
 void FindLaterRepetitions(LineReader& reader, Window& window) {
     std::string_view line;
     while (window.waiting > 0 && NextCatalogueLine(reader, line))
-        if (IsBuildingHeader(line)) NoteLaterHeader(window, SectionNameByBracket(line));
+        if (IsBuildingHeader(line)) NoteLaterHeader(window, SectionNameByBracket(line), reader.LineNumber());
 }
 
 }  // namespace
@@ -83,7 +92,8 @@ long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, std
         DrainPendingEvents();
         const std::vector<std::string_view>& names = window.held.names;
         for (std::size_t i = 0; i < names.size(); ++i)
-            sink({static_cast<int>(first + static_cast<long long>(i)), names[i], window.next[i]});
+            sink({static_cast<int>(first + static_cast<long long>(i)), names[i], window.next[i], window.lines[i],
+                  window.nextLines[i]});
         first += static_cast<long long>(names.size());
         if (ended) return first;
     }
@@ -118,6 +128,8 @@ CommandResult FindDoubledObjects(const std::string& catalogueFolder, int& findin
             AddProgressLine(ruler);
         }
         AddFinding(writer, line);
+        NoteFinding({.kind = "doubled-object", .message = line, .line = object.line, .section = object.name,
+                     .otherLine = object.nextLine});
     };
     std::string readFailure;
     long long objects = PairDoubledNames(PassesOver(catalogueFolder, first), NameWindow(), readFailure, show);

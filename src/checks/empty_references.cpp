@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "output/app_state.h"
 #include "output/catalogue_loading.h"
+#include "output/findings.h"
 #include "output/messages.h"
 #include "output/progress_list.h"
 #include "output/reports.h"
@@ -21,6 +22,7 @@ void FindEmptyReferenceLines(LineReader& catalogue, const std::function<void(con
         } else if (line == "Mesh" || line == "MeshLive" || line == "MeshDead") {
             reference.sectionName = sectionName.View();
             reference.key = line;
+            reference.line = catalogue.LineNumber();
             sink(reference);
         }
     }
@@ -60,6 +62,9 @@ CommandResult FindEmptyReferences(const std::string& catalogueFolder, int& findi
         ForEachEmptyReferenceLine(reference, [&](std::string_view line) {
             if (!std::exchange(opening, false) || reference.key == "Mesh") WriteReportLine(report, line);
         });
+        if (FindingsWanted())
+            NoteFinding({.kind = "empty-reference", .message = "Empty reference: " + std::string(reference.key),
+                         .line = reference.line, .section = reference.sectionName, .field = reference.key});
     });
     if (!ReadToTheEnd(catalogue)) {
         DiscardReport(report);

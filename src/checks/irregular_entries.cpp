@@ -4,6 +4,7 @@
 #include "catalogue/text.h"
 #include "output/app_state.h"
 #include "output/catalogue_loading.h"
+#include "output/findings.h"
 #include "output/messages.h"
 #include "output/progress_list.h"
 #include "output/reports.h"
@@ -71,12 +72,17 @@ std::string_view RegularLinePrefixOf(std::string_view line) {
 void JudgeCatalogueLines(LineReader& catalogue, bool keepRegular,
                          const std::function<void(const JudgedLine&)>& sink) {
     int objectNumber = 0;
+    KeptText sectionName;
     std::string_view line;
     while (NextCatalogueLine(catalogue, line)) {
         // Five characters, one more than a building header needs: "[bui" alone opens no entry here.
-        if (StartsWith(line, "[buil")) ++objectNumber;
+        if (StartsWith(line, "[buil")) {
+            ++objectNumber;
+            sectionName.Keep(catalogue, SectionNameByBracket(line));
+        }
         std::string_view prefix = RegularLinePrefixOf(line);
-        if (prefix.empty() ? !line.empty() : keepRegular) sink({objectNumber, prefix, line});
+        if (prefix.empty() ? !line.empty() : keepRegular)
+            sink({objectNumber, prefix, line, catalogue.LineNumber(), sectionName.View()});
     }
 }
 
@@ -95,7 +101,11 @@ CommandResult CheckIrregularEntries(const std::string& catalogueFolder, int& fin
     JudgeCatalogueLines(catalogue, ProgressListOn, [&](const JudgedLine& entry) {
         ++judged;
         if (ProgressListOn) ListJudgedLine(entry);
-        if (entry.prefix.empty()) AddFinding(writer, IrregularEntryLead(entry), entry.line);
+        if (!entry.prefix.empty()) return;
+        AddFinding(writer, IrregularEntryLead(entry), entry.line);
+        if (FindingsWanted())
+            NoteFinding({.kind = "irregular-entry", .message = IrregularEntryLead(entry).append(entry.line),
+                         .line = entry.lineNumber, .section = entry.sectionName, .text = entry.line});
     });
     bool whole = ReadToTheEnd(catalogue);
     if (ProgressListOn && whole) {

@@ -72,6 +72,7 @@ CommandResult CheckAll(const CommandInput& input) {
     for (const CheckStep& step : Steps) {
         int findings = 0;
         CommandResult result = read ? step.run(input, meshIndex, findings) : CommandResult::Failed;
+        if (input.checkDone) input.checkDone(step.name, result);
         if (result == CommandResult::Failed) {
             failed = true;
             lines.push_back(SummaryLine(step.name, "-", "could not run"));

@@ -104,7 +104,8 @@ const Command* CommandNamed(std::string_view cliName, std::string_view cliOption
 }
 
 CommandResult RunCommand(const Command& command, const std::string& mapSelection,
-                         const std::function<void(const std::string&)>& summary) {
+                         const std::function<void(const std::string&)>& summary,
+                         const std::function<void(const std::string&, CommandResult)>& checkDone) {
     if (command.needsCatalogueFolder && !EnsureCatalogueFolder()) return CommandResult::NoFolder;
     CommandInput input;
     input.catalogueFolder = CatalogueFolder;
@@ -114,5 +115,6 @@ CommandResult RunCommand(const Command& command, const std::string& mapSelection
     input.mapSelection = mapSelection;
     input.startFolder = StartFolder;
     input.summary = summary;
+    input.checkDone = checkDone;
     return command.run(input);
 }
