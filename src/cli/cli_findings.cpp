@@ -37,14 +37,18 @@ void EndCheck(FindingsRun& run, const std::string& command, CommandResult result
     // A catalogue that does not read whole is told of once, before the first check, and is the
     // reason of every check after it too.
     const std::vector<ShownMessage>& messages = HeadlessMessages();
-    if (failed && messages.size() > run.messagesSeen)
-        run.lastReason = PathToUtf8(messages.back().title + ": " + messages.back().text, run.codePage);
+    const bool told = messages.size() > run.messagesSeen;
+    if (failed && told) run.lastReason = PathToUtf8(messages.back().title + ": " + messages.back().text, run.codePage);
     run.messagesSeen = messages.size();
     CheckRecord check = std::move(run.running);
     run.running = CheckRecord();
     check.command = command;
     check.status = failed ? "could not run" : result == CommandResult::Findings ? "findings" : "clean";
-    if (failed) check.reason = run.lastReason.empty() ? "no catalogue folder" : run.lastReason;
+    // The maps folder is told of before the run; a check of every map that cannot list it says nothing.
+    if (failed && command.ends_with("--all-maps") && !told && !run.mapsFolderTrouble.empty())
+        check.reason = run.mapsFolderTrouble;
+    else if (failed)
+        check.reason = run.lastReason.empty() ? "see standard error" : run.lastReason;
     run.checks.push_back(std::move(check));
 }
 

@@ -32,7 +32,8 @@ struct FindingsRun {
     std::vector<CheckRecord> checks;
     CheckRecord running;  // the check under way
     std::size_t messagesSeen = 0;  // the message boxes shown before it
-    std::string lastReason;
+    std::string lastReason;         // of the latest check that could not run
+    std::string mapsFolderTrouble;  // why the maps folder could not be listed; "" when it could
 };
 
 // Points the checks' findings and written reports at the run, from now until the program ends.

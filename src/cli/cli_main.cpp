@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
 
     std::string mapSelection;
     if (chosen->takesMap && !PrepareMapCheck(options, mapSelection)) return ExitTrouble;
-    if (chosen->takesMapsFolder && !CatalogueFolder.empty()) TellMissingMapsFolder();
+    if (chosen->takesMapsFolder && !CatalogueFolder.empty()) run.mapsFolderTrouble = PathToUtf8(TellMissingMapsFolder(), run.codePage);
     std::function<void(const std::string&, CommandResult)> checkDone;
     if (asData) checkDone = [&run](const std::string& check, CommandResult result) { EndCheck(run, check, result); };
     CommandResult result =

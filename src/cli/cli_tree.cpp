@@ -29,12 +29,13 @@ bool UseTreeCatalogue(const std::string& treeFolder) {
     return true;
 }
 
-void TellMissingMapsFolder() {
+std::string TellMissingMapsFolder() {
     std::vector<FolderEntry> entries;
-    if (ListFolder(MapsPattern, entries)) return;
+    if (ListFolder(MapsPattern, entries)) return "";
     // The reason tells a folder that is missing from one that cannot be read.
     const std::string failure = TakeFileFailure();
     std::string mapsFolder = MapsPattern.substr(0, MapsPattern.rfind('\\') + 1);
     std::fprintf(stderr, "verrant-cli: no maps folder %s\nverrant-cli: %s\n", SystemPathOf(mapsFolder).c_str(),
                  failure.c_str());
+    return "no maps folder " + SystemPathOf(mapsFolder) + ": " + failure;
 }
