@@ -17,6 +17,9 @@ struct Window {
     explicit Window(NameWindow limits) : held(limits), latest(NameTableFor(limits.names)) {}
     HeldNames held;
     std::vector<int> next;
+    // The headers' lines and those of their next repetitions, kept only for findings as data: they
+    // cost a tenth of the check's time.
+    bool keepLines = FindingsWanted();
     std::vector<long long> lines, nextLines;
     NameTable latest;         // each name's latest place in the window
     std::size_t waiting = 0;  // names whose latest place has no next yet
@@ -28,7 +31,7 @@ void NoteLaterHeader(Window& window, std::string_view name, long long line) {
     int slot = NameSlot(window.latest, window.held.names, name);
     if (slot >= 0 && window.next[slot] < 0) {
         window.next[slot] = static_cast<int>(window.following);
-        window.nextLines[slot] = line;
+        if (window.keepLines) window.nextLines[slot] = line;
         --window.waiting;
     }
     ++window.following;
@@ -46,12 +49,14 @@ bool FillWindow(LineReader& reader, Window& window) {
             return false;
         }
         window.next.push_back(-1);
-        window.lines.push_back(reader.LineNumber());
-        window.nextLines.push_back(0);
+        if (window.keepLines) {
+            window.lines.push_back(reader.LineNumber());
+            window.nextLines.push_back(0);
+        }
         int& slot = NameSlot(window.latest, window.held.names, window.held.names.back());
         if (slot >= 0) {
             window.next[slot] = static_cast<int>(window.following);
-            window.nextLines[slot] = reader.LineNumber();
+            if (window.keepLines) window.nextLines[slot] = reader.LineNumber();
         } else {
             ++window.waiting;
         }
@@ -92,8 +97,8 @@ long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, std
         DrainPendingEvents();
         const std::vector<std::string_view>& names = window.held.names;
         for (std::size_t i = 0; i < names.size(); ++i)
-            sink({static_cast<int>(first + static_cast<long long>(i)), names[i], window.next[i], window.lines[i],
-                  window.nextLines[i]});
+            sink({static_cast<int>(first + static_cast<long long>(i)), names[i], window.next[i],
+                  window.keepLines ? window.lines[i] : 0, window.keepLines ? window.nextLines[i] : 0});
         first += static_cast<long long>(names.size());
         if (ended) return first;
     }

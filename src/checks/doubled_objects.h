@@ -15,7 +15,7 @@ struct NamedObject {
     int index = 0;
     std::string_view name;  // holds while the sink has it
     int next = -1;
-    long long line = 0, nextLine = 0;  // the physical lines of the two headers
+    long long line = 0, nextLine = 0;  // the physical lines of the two headers, when findings are data
 };
 
 // Gives every building header to the sink in file order, paired with its next repetition. The

@@ -72,13 +72,14 @@ std::string_view RegularLinePrefixOf(std::string_view line) {
 void JudgeCatalogueLines(LineReader& catalogue, bool keepRegular,
                          const std::function<void(const JudgedLine&)>& sink) {
     int objectNumber = 0;
-    KeptText sectionName;
+    KeptText sectionName;  // for findings as data only: keeping it costs the check a twentieth
+    const bool keepSection = FindingsWanted();
     std::string_view line;
     while (NextCatalogueLine(catalogue, line)) {
         // Five characters, one more than a building header needs: "[bui" alone opens no entry here.
         if (StartsWith(line, "[buil")) {
             ++objectNumber;
-            sectionName.Keep(catalogue, SectionNameByBracket(line));
+            if (keepSection) sectionName.Keep(catalogue, SectionNameByBracket(line));
         }
         std::string_view prefix = RegularLinePrefixOf(line);
         if (prefix.empty() ? !line.empty() : keepRegular)
