@@ -129,11 +129,19 @@ std::string FindingsSarif(const FindingsRun& run, const char* version) {
                 std::string map = IsAbsolute(finding.map) ? finding.map : run.mapsFolder + finding.map;
                 location = {{"artifactLocation", {{"uri", FileUri(map)}}}};
             }
-            results.push_back({{"ruleId", RuleIdOf(check.command)},
-                               {"ruleIndex", index},
-                               {"level", LevelOf(finding.kind)},
-                               {"message", {{"text", finding.message}}},
-                               {"locations", json::array({{{"physicalLocation", location}}})}});
+            json result = {{"ruleId", RuleIdOf(check.command)},
+                           {"ruleIndex", index},
+                           {"level", LevelOf(finding.kind)},
+                           {"message", {{"text", finding.message}}},
+                           {"locations", json::array({{{"physicalLocation", location}}})}};
+            if (finding.otherLine != 0)
+                result["relatedLocations"] = json::array(
+                    {{{"id", 1},
+                      {"message", {{"text", "the next header of " + finding.section}}},
+                      {"physicalLocation",
+                       {{"artifactLocation", {{"uri", FileUri(run.catalogue)}}},
+                        {"region", {{"startLine", finding.otherLine}}}}}}});
+            results.push_back(std::move(result));
         }
     }
     json invocation = {{"executionSuccessful", notifications.empty()}};

@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
         if (run.checks.empty()) EndCheck(run, options.command + (options.allMaps ? " --all-maps" : ""), result);
         if (!CatalogueFolder.empty())
             run.catalogue = PathToUtf8(SystemPathOf(CatalogueFolder + "static.ini"), run.codePage);
-        run.mapsFolder = PathToUtf8(SystemPathOf(MapsPattern.substr(0, MapsPattern.rfind('\\') + 1)), run.codePage);
+        const std::string mapsFolder = MapsPattern.substr(0, MapsPattern.rfind('\\') + 1);
+        if (!mapsFolder.empty()) run.mapsFolder = PathToUtf8(SystemPathOf(FolderAsListed(mapsFolder)), run.codePage);
         if (!options.baseline.empty())
             std::fprintf(stderr, "verrant-cli: %d findings in the baseline left out\n", LeaveOutBaselined(run, baseline));
         if (options.format == "json") std::fputs(FindingsJson(run, Version).c_str(), stdout);

@@ -1,9 +1,11 @@
 #include "cli/cli_tree.h"
 
+#include "catalogue/text.h"
 #include "location/catalogue_from_tree.h"
 #include "output/app_state.h"
 #include "platform/windows/headless/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -27,6 +29,27 @@ bool UseTreeCatalogue(const std::string& treeFolder) {
     MapsPattern = MapsFolderOf(found.modsFolder) + "*.*";
     std::fprintf(stderr, "verrant-cli: catalogue folder %s\n", SystemPathOf(CatalogueFolder).c_str());
     return true;
+}
+
+std::string FolderAsListed(const std::string& folder) {
+    std::size_t end = folder.find('\\');
+    std::string listed = folder.substr(0, end + 1);  // "\" on Linux, the drive and "\" on Windows
+    for (std::size_t start = end + 1; (end = folder.find('\\', start)) != std::string::npos; start = end + 1) {
+        const std::string name = folder.substr(start, end - start);
+        std::string found = name;
+        std::vector<FolderEntry> entries;
+        // The exact name first, then one in another letter case, as the file layer takes them.
+        auto exact = [&name](const FolderEntry& entry) { return entry.name == name; };
+        if (ListFolder(listed + "*.*", entries) && std::none_of(entries.begin(), entries.end(), exact)) {
+            for (const FolderEntry& entry : entries)
+                if (LowerCopy(entry.name) == LowerCopy(name)) {
+                    found = entry.name;
+                    break;
+                }
+        }
+        listed += found + "\\";
+    }
+    return listed;
 }
 
 std::string TellMissingMapsFolder() {
