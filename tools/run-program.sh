@@ -7,7 +7,7 @@ set -u
 cd "$(dirname "$0")/.."
 top=$(pwd)
 source tools/script-helpers.sh
-packages=(cmake make g++)
+packages=(cmake make g++ nlohmann-json3-dev)
 [ -n "${DISPLAY:-}" ] && packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 fonts-wine)
 ensure_packages "${packages[@]}"
 # A fresh copy each time: renumbering rewrites the catalogue it is given.

@@ -30,6 +30,7 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
     std::swap(failed_, other.failed_);
     std::swap(failure_, other.failure_);
     std::swap(position_, other.position_);
+    std::swap(lines_, other.lines_);
     std::swap(shared_, other.shared_);
     return *this;
 }
@@ -169,6 +170,7 @@ bool NextPhysicalLine(LineReader& reader, std::string_view& line) {
         if (ending == '\r' && position < reader.Size() && reader.Data()[position] == '\n') ++position;
     }
     line = std::string_view(reader.Data() + start, end - start);
+    ++reader.lines_;
     return true;
 }
 

@@ -24,6 +24,8 @@ public:
     // Reads on until the bytes at hand hold at least count bytes from the current place, or the
     // file has ended; the bytes at hand from there.
     std::string_view Ahead(std::size_t count);
+    // The 1-based number of the physical line taken last; 0 before the first.
+    long long LineNumber() const { return lines_; }
     // Whether a read of the file failed, so that what came in is not the whole file.
     bool ReadFailed() const { return failed_; }
     // "path: reason" of the open or read that failed, taken when it failed; "" while none did.
@@ -66,6 +68,7 @@ private:
         const char* end = nullptr;
     };
     std::vector<SharedBlock> shared_;
+    long long lines_ = 0;
 };
 
 // Text kept past the line it came from: a long one shares the reader's block, a short one is

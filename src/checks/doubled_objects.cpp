@@ -2,6 +2,7 @@
 
 #include "catalogue/name_table.h"
 #include "output/app_state.h"
+#include "output/findings.h"
 #include "output/catalogue_loading.h"
 #include "output/messages.h"
 #include "output/progress_list.h"
@@ -15,23 +16,32 @@ DoubledWindow::DoubledWindow(NameWindow limits) : held(limits), latest(NameTable
 namespace {
 
 // A header after the window is the next of its name's latest place, when that has none yet.
-void NoteLaterHeader(DoubledWindow& window, std::string_view name) {
+void NoteLaterHeader(DoubledWindow& window, std::string_view name, long long line) {
     int slot = NameSlot(window.latest, window.held.names, name);
     if (slot >= 0 && window.next[slot] < 0) {
         window.next[slot] = static_cast<int>(window.following);
+        if (window.keepLines) window.nextLines[slot] = line;
         --window.waiting;
     }
     ++window.following;
 }
 
 // A header of the window, paired with the latest place of its name before it.
-void HoldHeader(DoubledWindow& window) {
+void HoldHeader(DoubledWindow& window, long long line) {
     // The table grows with the names, so that a small catalogue does not pay for a full window.
     if (2 * window.held.names.size() > window.latest.slots.size()) GrowNameTable(window.latest, window.held.names);
     window.next.push_back(-1);
+    if (window.keepLines) {
+        window.lines.push_back(line);
+        window.nextLines.push_back(0);
+    }
     int& slot = NameSlot(window.latest, window.held.names, window.held.names.back());
-    if (slot >= 0) window.next[slot] = static_cast<int>(window.following);
-    else ++window.waiting;
+    if (slot >= 0) {
+        window.next[slot] = static_cast<int>(window.following);
+        if (window.keepLines) window.nextLines[slot] = line;
+    } else {
+        ++window.waiting;
+    }
     slot = static_cast<int>(window.held.names.size()) - 1;
     ++window.following;
 }
@@ -45,12 +55,12 @@ LineConsumer DoubledWindowLines(DoubledWindow& window) {
         if (!IsBuildingHeader(line)) return true;
         std::string_view name = SectionNameByBracket(line);
         if (window.full) {
-            NoteLaterHeader(window, name);
+            NoteLaterHeader(window, name, reader.LineNumber());
         } else if (HoldName(window.held, reader, name)) {
-            HoldHeader(window);
+            HoldHeader(window, reader.LineNumber());
         } else {
             window.full = true;
-            NoteLaterHeader(window, name);
+            NoteLaterHeader(window, name, reader.LineNumber());
         }
         return !window.full || window.waiting > 0;
     };
@@ -81,7 +91,8 @@ long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, std
         DrainPendingEvents();
         const std::vector<std::string_view>& names = window->held.names;
         for (std::size_t i = 0; i < names.size(); ++i)
-            sink({static_cast<int>(first + static_cast<long long>(i)), names[i], window->next[i]});
+            sink({static_cast<int>(first + static_cast<long long>(i)), names[i], window->next[i],
+                  window->keepLines ? window->lines[i] : 0, window->keepLines ? window->nextLines[i] : 0});
         first += static_cast<long long>(names.size());
         if (!window->full) return first;
     }
@@ -122,6 +133,8 @@ CommandResult ReportDoubledObjects(const CataloguePass& passes, NameWindow windo
             AddProgressLine(ruler);
         }
         AddFinding(writer, line);
+        NoteFinding({.kind = "doubled-object", .message = line, .line = object.line, .section = object.name,
+                     .otherLine = object.nextLine});
     };
     std::string readFailure;
     long long objects = PairDoubledNames(passes, window, readFailure, show, readAhead);

@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/name_table.h"
 #include "output/command_result.h"
+#include "output/findings.h"
 
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ struct NamedObject {
     int index = 0;
     std::string_view name;  // holds while the sink has it
     int next = -1;
+    long long line = 0, nextLine = 0;  // the physical lines of the two headers, when findings are data
 };
 
 // The headers of one window of the catalogue, each with its next repetition once known. Once the
@@ -24,6 +26,10 @@ struct DoubledWindow {
     explicit DoubledWindow(NameWindow limits);
     HeldNames held;
     std::vector<int> next;
+    // The headers' lines and those of their next repetitions, kept only for findings as data: they
+    // cost a tenth of the check's time.
+    bool keepLines = FindingsWanted();
+    std::vector<long long> lines, nextLines;
     NameTable latest;         // each name's latest place in the window
     std::size_t waiting = 0;  // names whose latest place has no next yet
     long long following = 0;  // the index of the next header read

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "output/app_state.h"
 #include "output/catalogue_loading.h"
+#include "output/findings.h"
 #include "output/messages.h"
 #include "output/progress_list.h"
 #include "output/reports.h"
@@ -20,6 +21,7 @@ LineConsumer EmptyReferenceLines(std::function<void(const EmptyReference&)> sink
         } else if (line == "Mesh" || line == "MeshLive" || line == "MeshDead") {
             reference.sectionName = sectionName.View();
             reference.key = line;
+            reference.line = catalogue.LineNumber();
             sink(reference);
         }
         return true;
@@ -57,6 +59,9 @@ LineConsumer EmptyReferenceReportLines(EmptyReferencesRun& run) {
         ForEachEmptyReferenceLine(reference, [&](std::string_view line) {
             if (!std::exchange(opening, false) || reference.key == "Mesh") WriteReportLine(run.report, line);
         });
+        if (FindingsWanted())
+            NoteFinding({.kind = "empty-reference", .message = "Empty reference: " + std::string(reference.key),
+                         .line = reference.line, .section = reference.sectionName, .field = reference.key});
     });
 }
 

@@ -14,6 +14,7 @@ struct EmptyReference {
     int objectNumber = -1;         // -1 before the first building header
     std::string_view sectionName;  // end cut of that header; "" before the first
     std::string_view key;
+    long long line = 0;            // the key's physical line
 };
 
 // Gives every mesh key that stands alone on its line to the sink, in file order; the views hold

@@ -4,6 +4,7 @@
 #include "catalogue/text.h"
 #include "output/app_state.h"
 #include "output/catalogue_loading.h"
+#include "output/findings.h"
 #include "output/messages.h"
 #include "output/progress_list.h"
 #include "output/reports.h"
@@ -69,11 +70,17 @@ std::string_view RegularLinePrefixOf(std::string_view line) {
 }
 
 LineConsumer JudgedLines(bool keepRegular, std::function<void(const JudgedLine&)> sink) {
-    return [keepRegular, sink = std::move(sink), objectNumber = 0](LineReader&, std::string_view, std::string_view line) mutable {
+    // The section name is for findings as data only: keeping it costs the check a twentieth.
+    return [keepRegular, sink = std::move(sink), objectNumber = 0, sectionName = KeptText(),
+            keepSection = FindingsWanted()](LineReader& catalogue, std::string_view, std::string_view line) mutable {
         // Five characters, one more than a building header needs: "[bui" alone opens no entry here.
-        if (StartsWith(line, "[buil")) ++objectNumber;
+        if (StartsWith(line, "[buil")) {
+            ++objectNumber;
+            if (keepSection) sectionName.Keep(catalogue, SectionNameByBracket(line));
+        }
         std::string_view prefix = RegularLinePrefixOf(line);
-        if (prefix.empty() ? !line.empty() : keepRegular) sink({objectNumber, prefix, line});
+        if (prefix.empty() ? !line.empty() : keepRegular)
+            sink({objectNumber, prefix, line, catalogue.LineNumber(), sectionName.View()});
         return true;
     };
 }
@@ -86,7 +93,11 @@ LineConsumer IrregularEntryLines(IrregularEntriesRun& run) {
     return JudgedLines(ProgressListOn, [&run](const JudgedLine& entry) {
         ++run.judged;
         if (ProgressListOn) ListJudgedLine(entry);
-        if (entry.prefix.empty()) AddFinding(run.writer, IrregularEntryLead(entry), entry.line);
+        if (!entry.prefix.empty()) return;
+        AddFinding(run.writer, IrregularEntryLead(entry), entry.line);
+        if (FindingsWanted())
+            NoteFinding({.kind = "irregular-entry", .message = IrregularEntryLead(entry).append(entry.line),
+                         .line = entry.lineNumber, .section = entry.sectionName, .text = entry.line});
     });
 }
 

@@ -14,6 +14,9 @@ struct JudgedLine {
     int objectNumber = 0;     // "[buil" lines up to and including this one
     std::string_view prefix;  // the known prefix it begins with; "" for an irregular line
     std::string_view line;    // holds while the sink has it
+    long long lineNumber = 0;        // its physical line
+    std::string_view sectionName;    // bracket cut of that "[buil" line, when findings are data; "" before
+                                     // the first
 };
 
 // The first known prefix the line begins with, or "" when it begins with none.

@@ -4,6 +4,7 @@
 #include "catalogue/text.h"
 #include "checks/mesh_folder_search.h"
 #include "output/catalogue_loading.h"
+#include "output/findings.h"
 #include "platform/platform.h"
 #include "output/app_state.h"
 #include "output/messages.h"
@@ -89,6 +90,13 @@ void AddLines(std::initializer_list<std::string> lines, const LineSink& add = Ad
     for (const std::string& line : lines) add(line);
 }
 
+// A missing mesh as data, beside its report line.
+void NoteMissingMesh(const MeshIndexEntry& entry, const std::string& field, std::string_view mesh) {
+    if (FindingsWanted())
+        NoteFinding({.kind = "missing-mesh", .message = FoundLine(field, mesh, false).Joined(), .line = entry.line,
+                     .section = entry.sectionName, .field = field, .mesh = mesh});
+}
+
 void AddBlockStart(const MeshIndexEntry& entry, const LineSink& add) {
     add(EntryRuler);
     add(ObjectLine(entry));
@@ -129,6 +137,7 @@ bool WriteMissingMeshes(const std::vector<MeshIndexEntry>& index, const LineSink
             reported = true;
             AddBlockStart(entry, add);
             add(FoundLine("Mesh", entry.mesh, false));
+            NoteMissingMesh(entry, "Mesh", entry.mesh);
         }
         bool liveMissing = IsMissing(entry.meshLive, entry.meshLiveFound);
         bool deadMissing = IsMissing(entry.meshDead, entry.meshDeadFound);
@@ -137,6 +146,8 @@ bool WriteMissingMeshes(const std::vector<MeshIndexEntry>& index, const LineSink
         AddBlockStart(entry, add);
         if (liveMissing) add(FoundLine("MeshLive", entry.meshLive, false));
         if (deadMissing) add(FoundLine("MeshDead", entry.meshDead, false));
+        if (liveMissing) NoteMissingMesh(entry, "MeshLive", entry.meshLive);
+        if (deadMissing) NoteMissingMesh(entry, "MeshDead", entry.meshDead);
     }
     return reported;
 }
@@ -157,6 +168,10 @@ bool WriteSharedLiveDeadMeshes(const std::vector<MeshIndexEntry>& index, MeshOut
         }
         add({"MeshLive: ", entry.meshLive});
         add({"MeshDead: ", entry.meshDead});
+        if (output == MeshOutput::ReportBody && FindingsWanted())
+            NoteFinding({.kind = "shared-live-dead-mesh", .message = SinkLine("MeshLive: ", entry.meshLive).Joined(),
+                         .line = entry.line, .section = entry.sectionName, .field = "MeshLive",
+                         .mesh = entry.meshLive});
     }
     return reported;
 }
@@ -233,6 +248,7 @@ LineConsumer MeshIndexLines(MeshIndex& index, std::size_t first, std::size_t lim
             entry.title = walk->title;
             entry.sectionName = index.text.Keep(reader, SectionNameByEnds(header));
             entry.number = static_cast<int>(walk->headers - 1);
+            entry.line = reader.LineNumber();
             index.entries.push_back(entry);
             return true;
         },

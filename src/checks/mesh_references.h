@@ -26,6 +26,7 @@ struct MeshIndexEntry {
     bool meshFound = false;
     bool meshLiveFound = false;
     bool meshDeadFound = false;
+    long long line = 0;  // the header's physical line
 };
 
 // A mesh field of an entry with its found flag, so the three can be walked in their order.

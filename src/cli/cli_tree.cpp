@@ -1,9 +1,11 @@
 #include "cli/cli_tree.h"
 
+#include "catalogue/text.h"
 #include "location/catalogue_from_tree.h"
 #include "output/app_state.h"
 #include "platform/windows/headless/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -29,12 +31,34 @@ bool UseTreeCatalogue(const std::string& treeFolder) {
     return true;
 }
 
-void TellMissingMapsFolder() {
+std::string FolderAsListed(const std::string& folder) {
+    std::size_t end = folder.find('\\');
+    std::string listed = folder.substr(0, end + 1);  // "\" on Linux, the drive and "\" on Windows
+    for (std::size_t start = end + 1; (end = folder.find('\\', start)) != std::string::npos; start = end + 1) {
+        const std::string name = folder.substr(start, end - start);
+        std::string found = name;
+        std::vector<FolderEntry> entries;
+        // The exact name first, then one in another letter case, as the file layer takes them.
+        auto exact = [&name](const FolderEntry& entry) { return entry.name == name; };
+        if (ListFolder(listed + "*.*", entries) && std::none_of(entries.begin(), entries.end(), exact)) {
+            for (const FolderEntry& entry : entries)
+                if (LowerCopy(entry.name) == LowerCopy(name)) {
+                    found = entry.name;
+                    break;
+                }
+        }
+        listed += found + "\\";
+    }
+    return listed;
+}
+
+std::string TellMissingMapsFolder() {
     std::vector<FolderEntry> entries;
-    if (ListFolder(MapsPattern, entries)) return;
+    if (ListFolder(MapsPattern, entries)) return "";
     // The reason tells a folder that is missing from one that cannot be read.
     const std::string failure = TakeFileFailure();
     std::string mapsFolder = MapsPattern.substr(0, MapsPattern.rfind('\\') + 1);
     std::fprintf(stderr, "verrant-cli: no maps folder %s\nverrant-cli: %s\n", SystemPathOf(mapsFolder).c_str(),
                  failure.c_str());
+    return "no maps folder " + SystemPathOf(mapsFolder) + ": " + failure;
 }

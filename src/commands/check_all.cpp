@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -38,30 +39,46 @@ using Outcomes = std::array<StepOutcome, std::size(StepWords)>;
 int FindingsOfAllMaps(const AllMapsCount& count) { return count.namesMissing + count.notMaps; }
 
 // The two mesh checks on one index: made by the first, or read ahead.
-void RunMeshChecks(const CommandInput& input, SharedMeshIndex& meshIndex, Outcomes& outcomes) {
+void RunMeshChecks(const CommandInput& input, SharedMeshIndex& meshIndex, Outcomes& outcomes,
+                   const std::function<void(StepIndex)>& ended = {}) {
     meshIndex.forASecondCheck = true;
     for (auto [step, check] : {std::pair{WrongSimReferences, MeshCheck::MissingMeshes},
-                               std::pair{DoubledUsedSims, MeshCheck::SharedLiveDeadMeshes}})
+                               std::pair{DoubledUsedSims, MeshCheck::SharedLiveDeadMeshes}}) {
         outcomes[step].result = CheckMeshReferencesSharing(input.catalogueFolder, input.modsRoot, check, meshIndex,
                                                            outcomes[step].findings);
+        if (ended) ended(step);
+    }
 }
 
 // With the progress list each check reads the catalogue on its own, so that the lines of each come
-// in turn; one that does not read whole is told of once, before any check runs.
+// in turn; one that does not read whole is told of once, before any check runs. Each check's end is
+// told to the caller that follows them as it comes.
 Outcomes RunEachInTurn(const CommandInput& input) {
     Outcomes outcomes;
+    auto ended = [&](StepIndex step) {
+        if (input.checkDone) input.checkDone(StepWords[step], outcomes[step].result);
+    };
     const std::string& folder = input.catalogueFolder;
-    if (!CatalogueReadsWhole(folder, CantOpenCatalogue)) return outcomes;
+    if (!CatalogueReadsWhole(folder, CantOpenCatalogue)) {
+        for (StepIndex step : {DoubledObjects, IrregularEntries, EmptyReferences, WrongSimReferences, DoubledUsedSims,
+                               AllMaps})
+            ended(step);
+        return outcomes;
+    }
     outcomes[DoubledObjects].result = FindDoubledObjects(folder, outcomes[DoubledObjects].findings);
+    ended(DoubledObjects);
     outcomes[IrregularEntries].result = CheckIrregularEntries(folder, outcomes[IrregularEntries].findings);
+    ended(IrregularEntries);
     outcomes[EmptyReferences].result = FindEmptyReferences(folder, outcomes[EmptyReferences].findings);
+    ended(EmptyReferences);
     {
         SharedMeshIndex meshIndex;  // gone before the names of the maps come
-        RunMeshChecks(input, meshIndex, outcomes);
+        RunMeshChecks(input, meshIndex, outcomes, ended);
     }
     AllMapsCount count;
     outcomes[AllMaps].result = CheckAllMaps(folder, input.mapsFolder, count);
     outcomes[AllMaps].findings = FindingsOfAllMaps(count);
+    ended(AllMaps);
     return outcomes;
 }
 
@@ -136,7 +153,8 @@ std::string SummaryLine(const std::string& name, const std::string& count, const
 bool ServedByCheckAll(const Command& command) { return StepOf(command) != std::end(StepWords); }
 
 CommandResult CheckAll(const CommandInput& input) {
-    const Outcomes outcomes = ProgressListOn ? RunEachInTurn(input) : RunInOnePass(input);
+    // A caller that follows each check's end, as for findings as data, has them one after another.
+    const Outcomes outcomes = ProgressListOn || input.checkDone ? RunEachInTurn(input) : RunInOnePass(input);
     bool failed = false, found = false;
     int total = 0;
     std::vector<std::string> lines;

@@ -205,7 +205,8 @@ std::vector<const Command*> CheckAllCommands() {
 }
 
 CommandResult RunCommand(const Command& command, const std::string& mapSelection,
-                         const std::function<void(const std::string&)>& summary) {
+                         const std::function<void(const std::string&)>& summary,
+                         const std::function<void(const std::string&, CommandResult)>& checkDone) {
     if (!command.run) return CommandResult::Done;
     if (command.needsCatalogueFolder && !EnsureCatalogueFolder()) return CommandResult::NoFolder;
     CommandInput input;
@@ -216,5 +217,6 @@ CommandResult RunCommand(const Command& command, const std::string& mapSelection
     input.mapSelection = mapSelection;
     input.startFolder = StartFolder;
     input.summary = summary;
+    input.checkDone = checkDone;
     return command.run(input);
 }

@@ -28,6 +28,8 @@ struct CommandInput {
     // verrant-cli's own lines on standard output, such as a command's summary; none in the desktop
     // program, whose commands speak through reports and message boxes only.
     std::function<void(const std::string&)> summary;
+    // verrant-cli's hook after each check of a run of several, with the check's name and how it ended.
+    std::function<void(const std::string& check, CommandResult result)> checkDone;
 };
 
 // Where check-all runs a check: the catalogue's own faults first, then its meshes, then the maps,
@@ -60,4 +62,5 @@ std::string CliWords(const Command& command);
 std::vector<const Command*> CheckAllCommands();
 // Asks for the catalogue folder first when the command needs one and none is known; then runs it.
 CommandResult RunCommand(const Command& command, const std::string& mapSelection = "",
-                         const std::function<void(const std::string&)>& summary = {});
+                         const std::function<void(const std::string&)>& summary = {},
+                         const std::function<void(const std::string&, CommandResult)>& checkDone = {});

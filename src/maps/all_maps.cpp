@@ -6,6 +6,7 @@
 #include "maps/map_file.h"
 #include "output/app_state.h"
 #include "output/catalogue_loading.h"
+#include "output/findings.h"
 #include "output/messages.h"
 #include "output/progress_list.h"
 #include "output/reports.h"
@@ -164,11 +165,17 @@ CommandResult ReportMissingNames(std::vector<MapPlaces>& maps, const HeldNames& 
         // An empty line opens each block; the report's own follows its heading.
         if (report.findings > 0) AddFinding(report, "");
         AddFinding(report, "Map: " + map.path);
-        for (const std::string& name : missing) AddFinding(report, name);
+        for (const std::string& name : missing) {
+            AddFinding(report, name);
+            NoteFinding({.kind = "missing-object", .message = name, .section = name, .map = map.path});
+        }
     }
     count.notMaps = static_cast<int>(notMaps.size());
     if (report.findings > 0 && !notMaps.empty()) AddFinding(report, "");
-    for (const std::string& path : notMaps) AddFinding(report, "Not a map file: " + path);
+    for (const std::string& path : notMaps) {
+        AddFinding(report, "Not a map file: " + path);
+        NoteFinding({.kind = "not-a-map", .message = "Not a map file: " + path, .map = path});
+    }
     if (count.unread == 0) return FinishFindings(report, true);
     if (report.findings > 0) FinishFindings(report, true);
     return CommandResult::Failed;

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/name_table.h"
 #include "output/catalogue_loading.h"
+#include "output/findings.h"
 #include "maps/map_file.h"
 #include "output/app_state.h"
 #include "output/messages.h"
@@ -55,6 +56,9 @@ CommandResult FindMissingMapObjects(const std::string& selection, const std::str
         DrainPendingEvents();
         if (ordinals[i] == NotInCatalogue) {
             missing.push_back(mapNames[i]);
+            if (FindingsWanted())
+                NoteFinding({.kind = "missing-object", .message = mapNames[i], .section = mapNames[i],
+                             .map = folder + fileName});
             if (ProgressListOn) AddProgressLine("Missing: " + mapNames[i]);
         }
     }

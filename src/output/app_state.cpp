@@ -1,10 +1,13 @@
 #include "output/app_state.h"
 
+#include "output/findings.h"
+
 std::string StartFolder;
 std::string CatalogueFolder;
 std::string MapsPattern;
 std::string ModsFolder;
 bool ProgressListOn = false;
+FindingsSink Findings;
 
 Handle MainWindow = 0;
 Handle OpenCatalogueButton = 0;
@@ -18,5 +21,6 @@ void ClearAppState() {
     MapsPattern.clear();
     ModsFolder.clear();
     ProgressListOn = false;
+    Findings = FindingsSink();
     MainWindow = OpenCatalogueButton = ProgressToggle = ProgressWindow = ProgressList = 0;
 }

@@ -1,5 +1,6 @@
 #include "output/reports.h"
 
+#include "output/findings.h"
 #include "output/messages.h"
 #include "output/system_folders.h"
 
@@ -76,6 +77,7 @@ bool FinishReport(ReportFile& report) {
         TellReportFailure(report.fileName, report.failure);
         return false;
     }
+    if (Findings.reportWritten) Findings.reportWritten(report.fileName);
     OpenReportInViewer(report.fileName);
     return true;
 }

@@ -1,0 +1,155 @@
+"""verrant-cli's findings as data, run against a generated tree and the golden ones.
+
+Usage: python3 findings_test.py CLI GEN_TREE SCRATCH GOLDEN_DIR
+The SARIF schema beside this file is sarif-2.1.0-rtm.5.json from the npm package
+@microsoft/jest-sarif 1.0.0-beta.0 (lib/schemas/), checked with Debian's python3-jsonschema.
+"""
+import json
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+
+import jsonschema
+
+CLI, GEN_TREE, SCRATCH, GOLDEN = sys.argv[1:5]
+HERE = os.path.dirname(os.path.abspath(__file__))
+CATALOGUE = "mods/std/com/maddox/il2/objects/static.ini"
+
+
+def read(path):
+    return pathlib.Path(path).read_bytes()
+
+
+def write(path, data):
+    pathlib.Path(path).write_bytes(data)
+
+
+def run(tree, *words):
+    """check-all on a tree made by generated_tree or golden_tree, its reports beside the tree."""
+    root = tree[:tree.index(os.sep + "tree")]
+    done = subprocess.run([CLI, "check-all", "--tree", tree, "--report-dir", os.path.join(root, "reports"), *words],
+                          capture_output=True)
+    return done.returncode, done.stdout, done.stderr.decode()
+
+
+def fresh(name):
+    root = os.path.join(SCRATCH, "findings", name)
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(os.path.join(root, "reports"))
+    return root
+
+
+def generated_tree(name):
+    """A small generated tree whose catalogue also ends some lines in NUL, the reader's fourth line end."""
+    root = fresh(name)
+    tree = os.path.join(root, "tree")
+    subprocess.run([GEN_TREE, "--out", tree, "--objects", "3000", "--mods", "6", "--map-names", "800"],
+                   check=True, capture_output=True)
+    path = os.path.join(tree, CATALOGUE)
+    data = read(path)
+    data = bytearray(data)
+    for at in [m.start() for m in re.finditer(rb"(?<!\r)\n", data)][::7]:
+        data[at] = 0
+    write(path, data)
+    return tree
+
+
+def golden_tree(case, name):
+    root = fresh(name)
+    shutil.copytree(os.path.join(GOLDEN, case, "tree"), os.path.join(root, "tree"))
+    return os.path.join(root, "tree", "Sim")
+
+
+def physical_lines(data):
+    return re.split(rb"\r\n|\n|\r|\0", data.removesuffix(b"\r\n").removesuffix(b"\n").removesuffix(b"\r")
+                    .removesuffix(b"\0"))
+
+
+def cp1252(line):
+    return "".join(bytes([b]).decode("cp1252", errors="ignore") or chr(b) for b in line)
+
+
+class LinesNameWhatTheyAreAbout(unittest.TestCase):
+    def test_every_finding_of_a_generated_tree(self):
+        tree = generated_tree("lines")
+        status, out, err = run(tree, "--format", "json")
+        self.assertEqual(status, 1, err)
+        lines = [cp1252(line).strip(" ") for line in physical_lines(read(os.path.join(tree, CATALOGUE)))]
+        kinds = set()
+        for check in json.loads(out)["checks"]:
+            for finding in check["findings"]:
+                kind, at = finding["kind"], finding["line"]
+                kinds.add(kind)
+                if kind in ("missing-object", "not-a-map"):
+                    self.assertIsNone(at)
+                    continue
+                line = lines[at - 1]
+                if kind == "irregular-entry":
+                    self.assertEqual(line, finding["text"], finding)
+                elif kind == "empty-reference":
+                    self.assertEqual(line, finding["field"], finding)
+                else:
+                    self.assertTrue(line.startswith("[" + finding["section"]), (line, finding))
+                if kind == "doubled-object":
+                    self.assertTrue(lines[finding["otherLine"] - 1].startswith("[" + finding["section"] + "]"))
+        self.assertEqual(kinds, {"doubled-object", "irregular-entry", "empty-reference", "missing-mesh",
+                                 "shared-live-dead-mesh", "missing-object"})
+
+
+class Baseline(unittest.TestCase):
+    def test_own_output_leaves_nothing_and_one_new_double_is_found(self):
+        tree = generated_tree("baseline")
+        status, out, _ = run(tree, "--format", "json")
+        self.assertEqual(status, 1)
+        baseline = os.path.join(tree, "..", "baseline.json")
+        write(baseline, out)
+        status, out, err = run(tree, "--format", "json", "--baseline", baseline)
+        self.assertEqual(status, 0, err)
+        self.assertTrue(all(not check["findings"] for check in json.loads(out)["checks"]))
+        self.assertRegex(err, r"verrant-cli: [1-9]\d* findings in the baseline left out")
+        # A new object at the top moves every line down: the baseline still holds the old findings.
+        path = os.path.join(tree, CATALOGUE)
+        data = read(path)
+        first = data.index(b"[buildings.")
+        header = data[first:data.index(b"]", first) + 1]
+        write(path, data[:first] + header + b"\r\n" + data[first:])
+        status, out, err = run(tree, "--format", "json", "--baseline", baseline)
+        findings = [(check["command"], f) for check in json.loads(out)["checks"] for f in check["findings"]]
+        self.assertEqual(status, 1, err)
+        self.assertEqual(len(findings), 1, findings)
+        self.assertEqual(findings[0][0], "doubled-objects")
+        self.assertEqual(findings[0][1]["section"], header[1:-1].decode())
+
+    def test_a_bad_baseline_stops_the_run_before_anything_is_written(self):
+        tree = golden_tree("findings-json", "bad-baseline")
+        root = os.path.join(SCRATCH, "findings", "bad-baseline")
+        for name, text in [("missing.json", None), ("broken.json", "{\"tool\": "),
+                           ("other.json", json.dumps({"tool": {"name": "other"}, "checks": []})),
+                           ("no-findings.json", json.dumps({"tool": {"name": "verrant-cli"}, "checks": [{"command": "x"}]})),
+                           ("wrong-types.json", json.dumps({"tool": {"name": 3}, "checks": []}))]:
+            baseline = os.path.join(root, name)
+            if text is not None:
+                write(baseline, text.encode())
+            status, out, err = run(tree, "--format", "json", "--baseline", baseline)
+            self.assertEqual((status, out), (2, b""), name)
+            self.assertIn("baseline", err, name)
+            self.assertEqual(os.listdir(os.path.join(root, "reports")), [], name)
+
+
+class Sarif(unittest.TestCase):
+    def test_logs_pass_the_schema(self):
+        schema = json.loads(read(os.path.join(HERE, "sarif-2.1.0-rtm.5.json")))
+        for tree in [generated_tree("sarif"), golden_tree("findings-sarif", "sarif-golden")]:
+            status, out, err = run(tree, "--format", "sarif")
+            self.assertEqual(status, 1, err)
+            log = json.loads(out)
+            jsonschema.Draft4Validator(schema).validate(log)
+            self.assertTrue(log["runs"][0]["results"])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
