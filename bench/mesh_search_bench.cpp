@@ -6,11 +6,11 @@
 // Entry i names three meshes under the 3do folder of mod i % MODS; the tree holds most of them. Every
 // tenth dead mesh and every fiftieth object are missing, every eighth entry shares one mesh that only
 // the first mod holds, and every twentieth entry stands in a standard group.
+#include "app/app_state.h"
 #include "checks/mesh_folder_search.h"
 #include "plain_mesh_search.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/windows/headless/headless.h"
-#include "output/app_state.h"
 
 #include <chrono>
 #include <cstdio>

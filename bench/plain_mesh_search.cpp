@@ -1,10 +1,10 @@
 #include "plain_mesh_search.h"
 
+#include "app/app_state.h"
+#include "app/messages.h"
+#include "app/progress_list.h"
 #include "catalogue/text.h"
 #include "checks/mesh_folder_search.h"
-#include "output/app_state.h"
-#include "output/messages.h"
-#include "output/progress_list.h"
 
 void SearchModMeshFoldersPlainly(std::vector<MeshIndexEntry>& index, const std::string& modsRoot,
                                  Handle bar) {

@@ -2,13 +2,13 @@
 // header for every name. Not run by the tests:
 //
 //   bench-missing-objects FOLDER    builds FOLDER/mods/... and leaves it there for verrant-cli
-#include "map_records.h"
+#include "app/app_state.h"
 #include "catalogue/catalogue_reader.h"
+#include "map_records.h"
 #include "maps/map_file.h"
 #include "maps/missing_map_objects.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/windows/headless/headless.h"
-#include "output/app_state.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Fails when an include in src/ climbs: a folder may include its own files and the folders below
 # it, never a folder above it or beside it.
-#   platform < catalogue < output < location < checks, maps, rewrite < commands < shell, cli
+#   platform < catalogue < app < location < checks, maps, lists, rewrite < commands < shell, cli
 cd "$(dirname "$0")/../src" || exit 2
 rank() {
     case $1 in
-        platform) echo 0 ;; catalogue) echo 1 ;; output) echo 2 ;; location) echo 3 ;;
-        checks | maps | rewrite) echo 4 ;; commands) echo 5 ;; shell | cli) echo 6 ;; *) echo 99 ;;
+        platform) echo 0 ;; catalogue) echo 1 ;; app) echo 2 ;; location) echo 3 ;;
+        checks | maps | lists | rewrite) echo 4 ;; commands) echo 5 ;; shell | cli) echo 6 ;; *) echo 99 ;;
     esac
 }
 climbs=0

@@ -1,10 +1,10 @@
 // ".. doubled objects": building headers whose section names occur more than once.
 #pragma once
 
+#include "app/command_result.h"
+#include "app/findings.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/name_table.h"
-#include "output/command_result.h"
-#include "output/findings.h"
 
 #include <functional>
 #include <string>

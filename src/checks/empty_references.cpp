@@ -1,12 +1,12 @@
 #include "checks/empty_references.h"
 
+#include "app/app_state.h"
+#include "app/catalogue_loading.h"
+#include "app/findings.h"
+#include "app/messages.h"
+#include "app/progress_list.h"
+#include "app/reports.h"
 #include "catalogue/catalogue_reader.h"
-#include "output/app_state.h"
-#include "output/catalogue_loading.h"
-#include "output/findings.h"
-#include "output/messages.h"
-#include "output/progress_list.h"
-#include "output/reports.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 // ".. empty references": "Mesh", "MeshLive" and "MeshDead" lines that hold the key alone.
 #pragma once
 
-#include "output/command_result.h"
-#include "output/reports.h"
+#include "app/command_result.h"
+#include "app/reports.h"
 
 #include "catalogue/catalogue_reader.h"
 

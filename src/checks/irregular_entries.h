@@ -1,8 +1,8 @@
 // ".. irregular entrys": catalogue lines that begin with none of the known prefixes.
 #pragma once
 
-#include "output/command_result.h"
-#include "output/reports.h"
+#include "app/command_result.h"
+#include "app/reports.h"
 
 #include "catalogue/catalogue_reader.h"
 

@@ -9,11 +9,11 @@
 // again.
 #include "checks/mesh_folder_search.h"
 
+#include "app/app_state.h"
+#include "app/messages.h"
+#include "app/progress_list.h"
 #include "catalogue/text.h"
 #include "location/derived_paths.h"
-#include "output/app_state.h"
-#include "output/messages.h"
-#include "output/progress_list.h"
 
 #include <algorithm>
 #include <cstdint>

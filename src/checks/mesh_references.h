@@ -3,10 +3,10 @@
 // read the catalogue into one index of entries.
 #pragma once
 
+#include "app/command_result.h"
+#include "app/progress_list.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/text_store.h"
-#include "output/command_result.h"
-#include "output/progress_list.h"
 
 #include <cstdint>
 #include <functional>

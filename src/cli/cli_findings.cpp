@@ -1,7 +1,7 @@
 #include "cli/cli_findings.h"
 
+#include "app/app_state.h"
 #include "cli/code_page.h"
-#include "output/app_state.h"
 #include "platform/windows/headless/headless.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // UTF-8, and thinned by a baseline of an earlier run.
 #pragma once
 
-#include "output/command_result.h"
-#include "output/findings.h"
+#include "app/command_result.h"
+#include "app/findings.h"
 
 #include <map>
 #include <string>

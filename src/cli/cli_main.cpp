@@ -2,6 +2,9 @@
 // byte for byte as the desktop program writes them; exit status 0 nothing found (or the catalogue
 // rewritten, or the list written), 1 findings, 2 bad usage or a catalogue or report that could not
 // be read or written.
+#include "app/app_state.h"
+#include "app/messages.h"
+#include "app/progress_list.h"
 #include "cli/cli_findings.h"
 #include "cli/cli_formats.h"
 #include "cli/cli_missing_objects.h"
@@ -10,9 +13,6 @@
 #include "cli/code_page.h"
 #include "commands/command_table.h"
 #include "location/derived_paths.h"
-#include "output/app_state.h"
-#include "output/messages.h"
-#include "output/progress_list.h"
 #include "platform/windows/headless/headless.h"
 
 #include <cstdio>

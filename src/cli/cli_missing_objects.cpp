@@ -1,11 +1,11 @@
 #include "cli/cli_missing_objects.h"
 
+#include "app/app_state.h"
 #include "catalogue/text.h"
 #include "location/catalogue_folder.h"
 #include "location/catalogue_from_map.h"
 #include "maps/missing_objects_window.h"
 #include "platform/windows/headless/headless.h"
-#include "output/app_state.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include "cli/cli_tree.h"
 
+#include "app/app_state.h"
 #include "catalogue/text.h"
 #include "location/catalogue_from_tree.h"
-#include "output/app_state.h"
 #include "platform/windows/headless/headless.h"
 
 #include <algorithm>

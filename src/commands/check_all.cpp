@@ -1,13 +1,13 @@
 #include "commands/check_all.h"
 
+#include "app/app_state.h"
+#include "app/catalogue_loading.h"
+#include "app/messages.h"
 #include "checks/doubled_objects.h"
 #include "checks/empty_references.h"
 #include "checks/irregular_entries.h"
 #include "checks/mesh_references.h"
 #include "maps/all_maps.h"
-#include "output/app_state.h"
-#include "output/catalogue_loading.h"
-#include "output/messages.h"
 
 #include <algorithm>
 #include <array>

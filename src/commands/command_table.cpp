@@ -1,19 +1,19 @@
 #include "commands/command_table.h"
 
+#include "app/app_state.h"
+#include "app/reports.h"
 #include "checks/doubled_objects.h"
 #include "checks/empty_references.h"
 #include "checks/irregular_entries.h"
 #include "checks/mesh_references.h"
 #include "commands/check_all.h"
+#include "lists/mission_builder_list.h"
 #include "location/catalogue_folder.h"
 #include "location/derived_paths.h"
 #include "location/settings.h"
 #include "maps/all_maps.h"
 #include "maps/missing_map_objects.h"
 #include "maps/missing_objects_window.h"
-#include "output/app_state.h"
-#include "output/reports.h"
-#include "rewrite/mission_builder_list.h"
 #include "rewrite/renumbering.h"
 
 namespace {

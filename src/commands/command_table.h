@@ -4,7 +4,7 @@
 // parameters, and one golden case under tests/golden.
 #pragma once
 
-#include "output/command_result.h"
+#include "app/command_result.h"
 
 #include <functional>
 #include <span>

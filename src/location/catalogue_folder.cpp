@@ -1,8 +1,8 @@
 #include "location/catalogue_folder.h"
 
+#include "app/app_state.h"
+#include "app/messages.h"
 #include "platform/platform.h"
-#include "output/app_state.h"
-#include "output/messages.h"
 
 namespace {
 

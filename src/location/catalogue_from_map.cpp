@@ -1,9 +1,9 @@
 #include "location/catalogue_from_map.h"
 
+#include "app/app_state.h"
+#include "app/messages.h"
 #include "catalogue/text.h"
 #include "location/catalogue_folder.h"
-#include "output/app_state.h"
-#include "output/messages.h"
 
 std::string DeriveCatalogueFolderFromMap(const std::string& mapSelection) {
     std::size_t found = LowerCopy(mapSelection).find("mod");

@@ -1,11 +1,11 @@
 #include "location/settings.h"
 
+#include "app/app_state.h"
+#include "app/messages.h"
 #include "catalogue/catalogue_reader.h"
 #include "location/catalogue_folder.h"
 #include "location/derived_paths.h"
 #include "platform/platform.h"
-#include "output/app_state.h"
-#include "output/messages.h"
 
 namespace {
 

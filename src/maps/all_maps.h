@@ -2,8 +2,8 @@
 // picked map is, with one report for all of them.
 #pragma once
 
+#include "app/command_result.h"
 #include "catalogue/name_table.h"
-#include "output/command_result.h"
 
 #include <string>
 #include <vector>

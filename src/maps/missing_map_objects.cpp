@@ -1,14 +1,14 @@
 #include "maps/missing_map_objects.h"
 
+#include "app/app_state.h"
+#include "app/catalogue_loading.h"
+#include "app/findings.h"
+#include "app/messages.h"
+#include "app/progress_list.h"
+#include "app/reports.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/name_table.h"
-#include "output/catalogue_loading.h"
-#include "output/findings.h"
 #include "maps/map_file.h"
-#include "output/app_state.h"
-#include "output/messages.h"
-#include "output/progress_list.h"
-#include "output/reports.h"
 
 
 // The map's names in one table, each with the first ordinal met in a walk over the headers.

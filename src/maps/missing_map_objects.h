@@ -1,8 +1,8 @@
 // The objects that one map places but the catalogue does not define.
 #pragma once
 
+#include "app/command_result.h"
 #include "catalogue/catalogue_reader.h"
-#include "output/command_result.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 #include "maps/missing_objects_window.h"
 
+#include "app/app_state.h"
+#include "app/messages.h"
 #include "location/catalogue_from_map.h"
 #include "maps/map_file.h"
 #include "maps/missing_map_objects.h"
-#include "output/app_state.h"
-#include "output/messages.h"
 
 namespace {
 

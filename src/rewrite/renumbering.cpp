@@ -1,11 +1,11 @@
 #include "rewrite/renumbering.h"
 
+#include "app/app_state.h"
+#include "app/catalogue_loading.h"
+#include "app/messages.h"
+#include "app/progress_list.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/text.h"
-#include "output/app_state.h"
-#include "output/catalogue_loading.h"
-#include "output/messages.h"
-#include "output/progress_list.h"
 #include "platform/platform.h"
 
 #include <algorithm>

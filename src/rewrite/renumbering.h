@@ -1,7 +1,7 @@
 // "Renumber static.ini" and "Denumber static.ini": the catalogue rewritten in place.
 #pragma once
 
-#include "output/command_result.h"
+#include "app/command_result.h"
 
 #include "catalogue/catalogue_reader.h"
 

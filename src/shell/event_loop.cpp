@@ -1,8 +1,8 @@
 #include "shell/event_loop.h"
 
+#include "app/app_state.h"
+#include "app/progress_list.h"
 #include "commands/command_table.h"
-#include "output/app_state.h"
-#include "output/progress_list.h"
 #include "platform/platform.h"
 #include "shell/main_window.h"
 

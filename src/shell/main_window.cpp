@@ -1,7 +1,7 @@
 #include "shell/main_window.h"
 
-#include "output/app_state.h"
-#include "output/messages.h"
+#include "app/app_state.h"
+#include "app/messages.h"
 #include "platform/platform.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 #include "shell/startup.h"
 
+#include "app/app_state.h"
+#include "app/messages.h"
+#include "app/progress_list.h"
 #include "location/catalogue_folder.h"
 #include "location/derived_paths.h"
 #include "location/settings.h"
 #include "platform/platform.h"
-#include "output/app_state.h"
 #include "shell/event_loop.h"
 #include "shell/main_window.h"
-#include "output/messages.h"
-#include "output/progress_list.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "catalogue/catalogue_reader.h"
 #include "checks/mesh_references.h"
 #include "commands/command_table.h"
+#include "lists/mission_builder_list.h"
 #include "platform/windows/headless/headless.h"
-#include "rewrite/mission_builder_list.h"
 #include "rewrite/renumbering.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "fuzz_support.h"
 
+#include "app/app_state.h"
+#include "app/progress_list.h"
 #include "baselines.h"
-#include "output/app_state.h"
-#include "output/progress_list.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/windows/headless/headless.h"
 

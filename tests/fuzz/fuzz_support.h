@@ -2,7 +2,7 @@
 // input written there as static.ini, and the bench's straightforward baselines as the oracles.
 #pragma once
 
-#include "output/command_result.h"
+#include "app/command_result.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "catalogue/catalogue_reader.h"
-#include "catalogue/text.h"
 #include "catalogue/name_table.h"
+#include "catalogue/text.h"
 #include "catalogue/text_store.h"
 
 #include "test_support.h"

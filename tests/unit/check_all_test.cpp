@@ -1,10 +1,10 @@
 // check-all as one command: how often it reads the catalogue, and the order in which its checks speak.
 #include "commands/check_all.h"
 
+#include "app/app_state.h"
+#include "app/progress_list.h"
 #include "location/derived_paths.h"
 #include "map_records.h"
-#include "output/app_state.h"
-#include "output/progress_list.h"
 #include "test_support.h"
 
 namespace {

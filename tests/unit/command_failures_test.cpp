@@ -3,9 +3,9 @@
 // message carries the reason of the file operation that failed for it, and only that one.
 #include "commands/command_table.h"
 
+#include "app/app_state.h"
 #include "location/derived_paths.h"
 #include "map_records.h"
-#include "output/app_state.h"
 #include "test_support.h"
 
 #include <filesystem>

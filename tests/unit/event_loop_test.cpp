@@ -1,8 +1,8 @@
 #include "shell/event_loop.h"
 
+#include "app/app_state.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/windows/headless/headless.h"
-#include "output/app_state.h"
 #include "shell/main_window.h"
 #include "test_support.h"
 

@@ -1,8 +1,8 @@
 // The rewrite and the reports against what others leave in their way: a second run, a run that died,
 // links and pipes, the catalogue's mode, owner and link, catalogues that are not text.
+#include "app/app_state.h"
+#include "app/progress_list.h"
 #include "commands/command_table.h"
-#include "output/app_state.h"
-#include "output/progress_list.h"
 #include "test_support.h"
 
 #include <signal.h>

@@ -1,10 +1,10 @@
 #include "maps/map_file.h"
 #include "maps/missing_map_objects.h"
 
+#include "app/app_state.h"
+#include "app/progress_list.h"
 #include "map_records.h"
 #include "maps/all_maps.h"
-#include "output/app_state.h"
-#include "output/progress_list.h"
 #include "test_support.h"
 
 #include <sys/stat.h>

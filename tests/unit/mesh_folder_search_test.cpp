@@ -1,11 +1,11 @@
 #include "checks/mesh_folder_search.h"
 #include "checks/mesh_references.h"
 
+#include "app/app_state.h"
+#include "app/progress_list.h"
 #include "plain_mesh_search.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/windows/headless/headless.h"
-#include "output/app_state.h"
-#include "output/progress_list.h"
 #include "test_support.h"
 
 #include <algorithm>

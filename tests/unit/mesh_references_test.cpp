@@ -1,6 +1,6 @@
 #include "checks/mesh_references.h"
 
-#include "output/app_state.h"
+#include "app/app_state.h"
 #include "test_support.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "maps/missing_objects_window.h"
 
+#include "app/app_state.h"
 #include "map_records.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/windows/headless/headless.h"
-#include "output/app_state.h"
 #include "test_support.h"
 
 namespace {

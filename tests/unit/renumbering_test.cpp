@@ -1,7 +1,7 @@
 #include "rewrite/renumbering.h"
 
-#include "output/app_state.h"
-#include "output/progress_list.h"
+#include "app/app_state.h"
+#include "app/progress_list.h"
 #include "test_support.h"
 
 class RenumberingTest : public ScratchTest {};

@@ -1,7 +1,7 @@
 // The settings file and the start-up that reads it: one line, the catalogue folder, no line end.
 #include "location/settings.h"
 
-#include "output/app_state.h"
+#include "app/app_state.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "test_support.h"

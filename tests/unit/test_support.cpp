@@ -1,7 +1,7 @@
 #include "test_support.h"
 
-#include "output/app_state.h"
-#include "output/messages.h"
+#include "app/app_state.h"
+#include "app/messages.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/windows/headless/headless.h"
 

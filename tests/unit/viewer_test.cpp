@@ -1,6 +1,6 @@
 // The text viewer: Notepad from the Windows folder, started in the file's folder; the shell's
 // open as the second way; a catalogue that no way can show is told.
-#include "output/reports.h"
+#include "app/reports.h"
 
 #include "test_support.h"
 

@@ -1,8 +1,8 @@
-#include "output/reports.h"
+#include "app/reports.h"
 
-#include "output/findings.h"
-#include "output/messages.h"
-#include "output/system_folders.h"
+#include "app/findings.h"
+#include "app/messages.h"
+#include "app/system_folders.h"
 
 namespace {
 

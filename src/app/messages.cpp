@@ -1,4 +1,4 @@
-#include "output/messages.h"
+#include "app/messages.h"
 
 #include "platform/platform.h"
 

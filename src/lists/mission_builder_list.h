@@ -2,7 +2,7 @@
 // grouped under their title lines and numbered, for the game's mission builder.
 #pragma once
 
-#include "output/command_result.h"
+#include "app/command_result.h"
 
 #include <string>
 

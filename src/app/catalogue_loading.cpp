@@ -1,6 +1,6 @@
-#include "output/catalogue_loading.h"
+#include "app/catalogue_loading.h"
 
-#include "output/messages.h"
+#include "app/messages.h"
 
 void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened,
                           const std::string& fileFailure) {

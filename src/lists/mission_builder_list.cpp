@@ -7,12 +7,12 @@
 //   Title House
 //   //=========================================
 //   (0) Kiosk
-#include "rewrite/mission_builder_list.h"
+#include "lists/mission_builder_list.h"
 
+#include "app/catalogue_loading.h"
+#include "app/reports.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/text.h"
-#include "output/catalogue_loading.h"
-#include "output/reports.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "output/system_folders.h"
+#include "app/system_folders.h"
 
 #include "platform/platform.h"
 

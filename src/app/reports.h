@@ -1,8 +1,8 @@
 // Report files on the desktop and the text viewer that opens them.
 #pragma once
 
+#include "app/command_result.h"
 #include "platform/platform.h"
-#include "output/command_result.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "output/progress_list.h"
+#include "app/progress_list.h"
 
-#include "output/app_state.h"
-#include "output/messages.h"
+#include "app/app_state.h"
+#include "app/messages.h"
 #include "platform/platform.h"
 
 void OpenProgressList() {

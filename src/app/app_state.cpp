@@ -1,6 +1,6 @@
-#include "output/app_state.h"
+#include "app/app_state.h"
 
-#include "output/findings.h"
+#include "app/findings.h"
 
 std::string StartFolder;
 std::string CatalogueFolder;
