@@ -2,7 +2,10 @@
 
 #include "app/app_state.h"
 #include "cli/code_page.h"
+#include "commands/command_table.h"
 #include "platform/windows/headless/headless.h"
+
+#include <sstream>
 
 namespace {
 
@@ -25,10 +28,10 @@ FindingRecord RecordOf(const Finding& finding, int codePage) {
 void GatherFindings(FindingsRun& run) {
     run.messagesSeen = HeadlessMessages().size();
     Findings.finding = [&run](const Finding& finding) {
-        run.running.findings.push_back(RecordOf(finding, run.codePage));
+        run.pendingByKind[std::string(finding.kind)].push_back(RecordOf(finding, run.codePage));
     };
     Findings.reportWritten = [&run](const std::string& fileName) {
-        run.running.report = PathToUtf8(SystemPathOf(run.reportFolder + fileName), run.codePage);
+        run.reportsWritten[fileName] = PathToUtf8(SystemPathOf(run.reportFolder + fileName), run.codePage);
     };
 }
 
@@ -40,9 +43,17 @@ void EndCheck(FindingsRun& run, const std::string& command, CommandResult result
     const bool told = messages.size() > run.messagesSeen;
     if (failed && told) run.lastReason = PathToUtf8(messages.back().title + ": " + messages.back().text, run.codePage);
     run.messagesSeen = messages.size();
-    CheckRecord check = std::move(run.running);
-    run.running = CheckRecord();
+    CheckRecord check;
     check.command = command;
+    if (const Command* row = CommandWithWords(command)) {
+        std::istringstream kinds(row->findingKinds ? row->findingKinds : "");
+        for (std::string kind; kinds >> kind; run.pendingByKind.erase(kind))
+            for (FindingRecord& finding : run.pendingByKind[kind]) check.findings.push_back(std::move(finding));
+        if (auto written = run.reportsWritten.find(row->writes ? row->writes : ""); written != run.reportsWritten.end()) {
+            check.report = written->second;
+            run.reportsWritten.erase(written);
+        }
+    }
     check.status = failed ? "could not run" : result == CommandResult::Findings ? "findings" : "clean";
     // The maps folder is told of before the run; a check of every map that cannot list it says nothing.
     if (failed && command.ends_with("--all-maps") && !told && !run.mapsFolderTrouble.empty())

@@ -30,7 +30,10 @@ struct FindingsRun {
     std::string mapsFolder;   // host path, ending in a separator; what relative map paths hang from
     std::string reportFolder;  // program path, ending in "\"
     std::vector<CheckRecord> checks;
-    CheckRecord running;  // the check under way
+    // The findings and written reports of the checks under way, until each check ends: check-all's
+    // checks share a read, so one check's findings may come before another has ended.
+    std::map<std::string, std::vector<FindingRecord>> pendingByKind;
+    std::map<std::string, std::string> reportsWritten;  // host paths, by file name
     std::size_t messagesSeen = 0;  // the message boxes shown before it
     std::string lastReason;         // of the latest check that could not run
     std::string mapsFolderTrouble;  // why the maps folder could not be listed; "" when it could
@@ -38,8 +41,8 @@ struct FindingsRun {
 
 // Points the checks' findings and written reports at the run, from now until the program ends.
 void GatherFindings(FindingsRun& run);
-// Closes the check under way under its name, with the reason of the last message box when it could
-// not run.
+// Closes a check under its name, with the findings of its kinds and the report it wrote so far, and
+// the reason of the last message box when it could not run.
 void EndCheck(FindingsRun& run, const std::string& command, CommandResult result);
 
 // What makes a finding the same in another run: its check, its kind, the object's section name and

@@ -68,10 +68,7 @@ bool IsAbsolute(const std::string& path) {
 
 // The help of a check: the line verrant-cli --help gives it.
 std::string CheckSummary(const std::string& command) {
-    std::size_t blank = command.find(' ');
-    const Command* row = blank == std::string::npos
-                             ? CommandNamed(command)
-                             : CommandNamed(command.substr(0, blank), command.substr(blank + 1));
+    const Command* row = CommandWithWords(command);
     return row ? row->summary : command;
 }
 

@@ -62,11 +62,7 @@ void TellFileFailure(const std::string& failure) {
 
 // The commands whose findings --format and --baseline take: the checks, which rewrite nothing.
 bool ListsFindings(const Command& command) {
-    const std::string name = command.cliName;
-    for (const char* check : {"doubled-objects", "irregular-entries", "empty-references", "wrong-sim-references",
-                              "doubled-used-sims", "missing-objects", "check-all"})
-        if (name == check) return true;
-    return false;
+    return command.findingKinds || &command == CommandWithWords("check-all");
 }
 
 // The findings of the --baseline file by identity; false, with the reason told, when it cannot be

@@ -50,21 +50,27 @@ void RunMeshChecks(const CommandInput& input, SharedMeshIndex& meshIndex, Outcom
     }
 }
 
-// With the progress list each check reads the catalogue on its own, so that the lines of each come
-// in turn; one that does not read whole is told of once, before any check runs. Each check's end is
-// told to the caller that follows them as it comes.
-Outcomes RunEachInTurn(const CommandInput& input) {
-    Outcomes outcomes;
-    auto ended = [&](StepIndex step) {
+// Tells the caller that follows the checks, as for findings as data, of a check's end as it comes.
+std::function<void(StepIndex)> EndTeller(const CommandInput& input, const Outcomes& outcomes) {
+    return [&input, &outcomes](StepIndex step) {
         if (input.checkDone) input.checkDone(StepWords[step], outcomes[step].result);
     };
+}
+
+// Ends every check as one that could not run.
+Outcomes NoneRan(const std::function<void(StepIndex)>& ended) {
+    Outcomes outcomes;
+    for (std::size_t step = 0; step < std::size(StepWords); ++step) ended(static_cast<StepIndex>(step));
+    return outcomes;
+}
+
+// With the progress list each check reads the catalogue on its own, so that the lines of each come
+// in turn; one that does not read whole is told of once, before any check runs.
+Outcomes RunEachInTurn(const CommandInput& input) {
+    Outcomes outcomes;
+    const auto ended = EndTeller(input, outcomes);
     const std::string& folder = input.catalogueFolder;
-    if (!CatalogueReadsWhole(folder, CantOpenCatalogue)) {
-        for (StepIndex step : {DoubledObjects, IrregularEntries, EmptyReferences, WrongSimReferences, DoubledUsedSims,
-                               AllMaps})
-            ended(step);
-        return outcomes;
-    }
+    if (!CatalogueReadsWhole(folder, CantOpenCatalogue)) return NoneRan(ended);
     outcomes[DoubledObjects].result = FindDoubledObjects(folder, outcomes[DoubledObjects].findings);
     ended(DoubledObjects);
     outcomes[IrregularEntries].result = CheckIrregularEntries(folder, outcomes[IrregularEntries].findings);
@@ -91,8 +97,9 @@ const NameWindow SharedReadWindow = {NameWindow().nameBytes / 4, NameWindow().na
 // turn, so that the catalogue's names are gone before the search takes its memory.
 Outcomes RunInOnePass(const CommandInput& input) {
     Outcomes outcomes;
+    const auto ended = EndTeller(input, outcomes);
     LineReader catalogue;
-    if (!OpenCatalogue(input.catalogueFolder, catalogue, CantOpenCatalogue)) return outcomes;
+    if (!OpenCatalogue(input.catalogueFolder, catalogue, CantOpenCatalogue)) return NoneRan(ended);
     std::optional<DoubledWindow> doubled(std::in_place, SharedReadWindow);
     IrregularEntriesRun irregular;
     EmptyReferencesRun empty;
@@ -111,7 +118,7 @@ Outcomes RunInOnePass(const CommandInput& input) {
     if (!whole) {  // what was begun is dropped; the user was told once
         FinishIrregularEntries(irregular, false, irregularOutcome.findings);
         FinishEmptyReferences(empty, false, emptyOutcome.findings);
-        return Outcomes();
+        return NoneRan(ended);
     }
     // A catalogue larger than the window is read again for the rest of its names; the mesh index
     // is not held through those reads, its checks read it again.
@@ -120,8 +127,11 @@ Outcomes RunInOnePass(const CommandInput& input) {
     const CataloguePass passes = PassesAfterSharedRead(input.catalogueFolder);
     StepOutcome& doubledOutcome = outcomes[DoubledObjects];
     doubledOutcome.result = ReportDoubledObjects(passes, SharedReadWindow, &*doubled, doubledOutcome.findings);
+    ended(DoubledObjects);
     irregularOutcome.result = FinishIrregularEntries(irregular, true, irregularOutcome.findings);
+    ended(IrregularEntries);
     emptyOutcome.result = FinishEmptyReferences(empty, true, emptyOutcome.findings);
+    ended(EmptyReferences);
     irregular = IrregularEntriesRun();  // with the room of their reports' writes
     empty = EmptyReferencesRun();
 
@@ -136,8 +146,9 @@ Outcomes RunInOnePass(const CommandInput& input) {
     std::vector<HeldMessage> mapsMessages = StopHoldingMessages();
     doubled.reset();
 
-    RunMeshChecks(input, meshIndex, outcomes);
+    RunMeshChecks(input, meshIndex, outcomes, ended);
     ShowMessages(mapsMessages);
+    ended(AllMaps);
     return outcomes;
 }
 
@@ -153,8 +164,7 @@ std::string SummaryLine(const std::string& name, const std::string& count, const
 bool ServedByCheckAll(const Command& command) { return StepOf(command) != std::end(StepWords); }
 
 CommandResult CheckAll(const CommandInput& input) {
-    // A caller that follows each check's end, as for findings as data, has them one after another.
-    const Outcomes outcomes = ProgressListOn || input.checkDone ? RunEachInTurn(input) : RunInOnePass(input);
+    const Outcomes outcomes = ProgressListOn ? RunEachInTurn(input) : RunInOnePass(input);
     bool failed = false, found = false;
     int total = 0;
     std::vector<std::string> lines;

@@ -48,6 +48,7 @@ const Command CommandRows[] = {
      .cliName = "doubled-objects",
      .summary = "building headers whose section names occur more than once",
      .writes = "Doubled_objects.txt",
+     .findingKinds = "doubled-object",
      .checkAll = CheckAllGroup::Catalogue,
      .needsCatalogueFolder = true,
      .run = OnCatalogue<FindDoubledObjects>},
@@ -57,6 +58,7 @@ const Command CommandRows[] = {
      .cliName = "irregular-entries",
      .summary = "lines that begin with none of the known prefixes",
      .writes = "Irregular_entrys.txt",
+     .findingKinds = "irregular-entry",
      .checkAll = CheckAllGroup::Catalogue,
      .needsCatalogueFolder = true,
      .run = OnCatalogue<CheckIrregularEntries>},
@@ -66,6 +68,7 @@ const Command CommandRows[] = {
      .cliName = "empty-references",
      .summary = "Mesh, MeshLive and MeshDead lines without a value",
      .writes = "Empty_references.txt",
+     .findingKinds = "empty-reference",
      .checkAll = CheckAllGroup::Catalogue,
      .needsCatalogueFolder = true,
      .run = OnCatalogue<FindEmptyReferences>},
@@ -110,12 +113,14 @@ const Command CommandRows[] = {
      .cliName = "missing-objects",
      .summary = "objects a map (--map FILE) places that the catalogue lacks",
      .writes = "Missing_objects.txt",
+     .findingKinds = "missing-object",
      .takesMap = true,
      .run = CheckMissingObjects},
     {.cliName = "missing-objects",
      .cliOption = "--all-maps",
      .summary = "every actors.static under mods\\mapmods\\maps\\ (Missing_objects_all_maps.txt)",
      .writes = "Missing_objects_all_maps.txt",
+     .findingKinds = "missing-object not-a-map",
      .checkAll = CheckAllGroup::Maps,
      .needsCatalogueFolder = true,
      .takesMapsFolder = true,
@@ -126,6 +131,7 @@ const Command CommandRows[] = {
      .cliName = "wrong-sim-references",
      .summary = "mesh files that no 3do folder of a mod holds",
      .writes = "Missing_3do.txt",
+     .findingKinds = "missing-mesh",
      .checkAll = CheckAllGroup::Meshes,
      .needsCatalogueFolder = true,
      .run = [](const CommandInput& in) {
@@ -137,6 +143,7 @@ const Command CommandRows[] = {
      .cliName = "doubled-used-sims",
      .summary = "objects whose MeshLive and MeshDead are the same file",
      .writes = "Doubled_sims_or_meshes.txt",
+     .findingKinds = "shared-live-dead-mesh",
      .checkAll = CheckAllGroup::Meshes,
      .needsCatalogueFolder = true,
      .run = [](const CommandInput& in) {
@@ -194,6 +201,12 @@ std::string CliWords(const Command& command) {
     std::string words = command.cliName ? command.cliName : "";
     if (command.cliOption) words = words + " " + command.cliOption;
     return words;
+}
+
+const Command* CommandWithWords(std::string_view words) {
+    for (const Command& command : Commands)
+        if (command.cliName && CliWords(command) == words) return &command;
+    return nullptr;
 }
 
 std::vector<const Command*> CheckAllCommands() {

@@ -44,6 +44,7 @@ struct Command {
     const char* cliOption = nullptr;  // the option that picks this row over the row of the same name
     const char* summary = "";
     const char* writes = nullptr;     // the report or list it writes, "static.ini" for a rewrite
+    const char* findingKinds = nullptr;  // a check's kinds of finding as data, blank-separated
     CheckAllGroup checkAll = CheckAllGroup::None;
     bool needsCatalogueFolder = false;
     bool takesMap = false;            // checks the map of CommandInput::mapSelection
@@ -58,6 +59,8 @@ const Command* CommandWithId(int id);
 const Command* CommandNamed(std::string_view cliName, std::string_view cliOption = "");
 // The name and option that pick the command on verrant-cli's command line: "missing-objects --all-maps".
 std::string CliWords(const Command& command);
+// nullptr when no command has those words.
+const Command* CommandWithWords(std::string_view words);
 // The commands check-all runs, in the order it runs them.
 std::vector<const Command*> CheckAllCommands();
 // Asks for the catalogue folder first when the command needs one and none is known; then runs it.
