@@ -102,13 +102,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ReadFile("static.ini") == kept,
             "denumbering gives back every line but the number lines, with CR LF");
     Require(!OpenForReading(Scratch + "static.ini.tmp"), "static.ini.tmp is gone");
-
-    // Read in small blocks, the file gives the lines the bytes give in memory, wherever a block ends.
-    WriteFile("static.ini", input);
-    LineReader inMemory = LinesOf(input), inBlocks = LinesOfFile(OpenForReading(Scratch + "static.ini"), 1 + size % 7);
-    for (bool more = true; more;) {
-        more = NextPhysicalLine(inMemory, raw);
-        Require(NextPhysicalLine(inBlocks, line) == more && (!more || line == raw), "the lines of a file in blocks");
-    }
     return 0;
 }

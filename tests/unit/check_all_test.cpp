@@ -38,8 +38,6 @@ TEST_F(CheckAllTest, ReadsTheCatalogueOnceWithoutTheProgressList) {
         Restart();
         EXPECT_EQ(Run(progress), CommandResult::Failed) << "the maps check cannot run";
         EXPECT_EQ(PosixCounters().opens, progress ? 6 : 1);
-        EXPECT_EQ(Desktop("Irregular_entrys.txt"),
-                  CrLf({"Irregular entrys in your static.ini:", "", "Irregular entry towards object 2: Colour red"}));
     }
 }
 

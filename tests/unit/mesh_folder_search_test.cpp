@@ -104,21 +104,19 @@ TEST_F(MeshFolderSearchTest, MatchesThePlainSearchOnRandomTrees) {
             index.push_back(Entry(random() % 5 == 0 ? "" : "Title Mods", value(), value(), value()));
         std::vector<MeshIndexEntry> plainIndex = index;
 
-        HeadlessReset();
-        PosixResetFiles();
+        auto freshBar = [&] {
+            HeadlessReset();
+            PosixResetFiles();
+            OpenProgressList();
+            return NewBar();
+        };
         ProgressListOn = true;
-        OpenProgressList();
-        Handle bar = NewBar();
+        Handle bar = freshBar();
         SearchModMeshFoldersPlainly(plainIndex, Folder(mods), bar);
         PosixFileCounters plain = PosixCounters();
         Strings plainLines = ProgressLines();
         std::vector<int> plainMoves = HeadlessControlOf(bar)->positionsSet;
-
-        HeadlessReset();
-        PosixResetFiles();
-        OpenProgressList();
-        bar = NewBar();
-        SearchModMeshFolders(index, Folder(mods), bar);
+        SearchModMeshFolders(index, Folder(mods), bar = freshBar());
         EXPECT_EQ(Flags(index), Flags(plainIndex)) << "seed " << seed;
         EXPECT_EQ(ProgressLines(), plainLines) << "seed " << seed;
         EXPECT_EQ(HeadlessControlOf(bar)->positionsSet, plainMoves) << "seed " << seed;
