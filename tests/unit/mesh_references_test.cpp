@@ -12,8 +12,8 @@ Strings MeshIndexOf(const std::string& catalogue) {
     MeshIndex index = BuildMeshIndex(lines);
     Strings described;
     for (const MeshIndexEntry& e : index.entries)
-        described.push_back(
-            Joined({std::to_string(e.number), e.title, e.sectionName, e.mesh, e.meshLive, e.meshDead}));
+        described.push_back(std::to_string(e.number) + "|" + std::string(e.title) + "|" + std::string(e.sectionName) +
+                            "|" + std::string(e.mesh) + "|" + std::string(e.meshLive) + "|" + std::string(e.meshDead));
     return described;
 }
 

@@ -143,8 +143,7 @@ TEST_F(SettingsTest, FolderThatCannotBeSavedServesThisRun) {
     PosixFileFaults faults;
     faults.failCreate = "verrant.ini";
     PosixSetFileFaults(faults);
-    HeadlessScript(BrowserStep(Chooser, catalogue, "", false));
-    HeadlessScript(ChooserOkStep());
+    ScriptChoosing(catalogue);
     EXPECT_EQ(RunVerrant(), 0);
     EXPECT_EQ(Messages(), Strings({Question, "Path not saved: Can't write verrant.ini in " + Folder("start")}));
     EXPECT_EQ(CatalogueFolder, catalogue);

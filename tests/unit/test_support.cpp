@@ -85,13 +85,6 @@ void ScratchTest::Restart() {
     SetUp();
 }
 
-std::string Joined(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (std::string_view part : parts) text.append(part).append("|");
-    text.pop_back();
-    return text;
-}
-
 std::string CrLf(const Strings& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";

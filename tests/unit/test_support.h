@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 using Strings = std::vector<std::string>;
@@ -44,9 +42,6 @@ protected:
 
 // A click on "OK" in the folder chooser.
 HeadlessStep ChooserOkStep();
-
-// Joins the parts with "|" between them, to compare a record as one string.
-std::string Joined(std::initializer_list<std::string_view> parts);
 
 // Joins lines each followed by CR LF.
 std::string CrLf(const Strings& lines);

@@ -34,7 +34,8 @@ TEST_F(ScratchTest, ViewerStartsNotepadOrFallsBackToTheShell) {
         if (c.messages.empty()) {
             ASSERT_EQ(HeadlessProcesses().size(), 1u);
             auto described = [](const StartedProcess& p) {
-                return Joined({p.commandLine, p.workingFolder, p.throughShell ? "shell" : "", p.file, p.parameters});
+                return p.commandLine + "|" + p.workingFolder + (p.throughShell ? "|shell|" : "||") + p.file + "|" +
+                       p.parameters;
             };
             EXPECT_EQ(described(HeadlessProcesses()[0]), described(c.expected));
         }
