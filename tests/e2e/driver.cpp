@@ -4,6 +4,7 @@
 // "N passed, M failed".
 //   e2e_driver.exe PROGRAM PROBE_DLL SHOTS_FOLDER VERRANT_CLI DESKTOP_FOLDER
 // The work folder holds the demo tree twice, "demo" and "demo-cli", and the generated "mesh-big".
+#include "commands/command_table.h"
 #include "platform/platform.h"
 #include "probe.h"
 #include "shell/main_window.h"
@@ -271,24 +272,22 @@ void ExpectNotepadShows(const std::string& file, const std::string& bytes) {
     Expect(Within(10000, shows), "Notepad shows the bytes of " + file);
 }
 
-// A command whose file and progress lines must be verrant-cli.exe's: a desktop report shown in Notepad, or
-// "demo"'s catalogue rewritten as "demo-cli"'s, then "Done". The lines come by file: Wine keeps pipes open.
-struct CliCase {
-    int menuId;
-    std::string arguments, file, doneTitle = "";
-};
-
-void ExpectAsCli(const CliCase& command, HWND progress, const std::function<void()>& run = nullptr) {
-    bool rewrite = !command.doneTitle.empty();
-    std::string mine = (rewrite ? Catalogue : Desktop) + command.file;
-    std::string theirs = (rewrite ? Work("demo-cli\\" + CatalogueTail) : Work("cli\\")) + command.file;
-    Strings lines = RunCli(command.arguments + " --progress --report-dir cli", "").lines;  // its progress lines
+// A command, by its menu item or by run, whose file and progress lines must be verrant-cli.exe's: a desktop
+// report shown in Notepad, or "demo"'s catalogue rewritten as "demo-cli"'s, then "Done". The lines come
+// by file: Wine keeps pipes open.
+void ExpectAsCli(const std::string& arguments, HWND progress, const std::function<void()>& run = nullptr) {
+    const Command& command = *CommandNamed(arguments.substr(0, arguments.find(' ')));
+    const std::string file = command.writes;
+    bool rewrite = file == "static.ini";
+    std::string mine = (rewrite ? Catalogue : Desktop) + file;
+    std::string theirs = (rewrite ? Work("demo-cli\\" + CatalogueTail) : Work("cli\\")) + file;
+    Strings lines = RunCli(arguments + " --progress --report-dir cli", "").lines;  // its progress lines
     std::string expected = FileBytes(theirs);
     run ? run() : ChooseMenuItem(command.menuId);
-    rewrite ? ConfirmMessage(command.doneTitle, "Done", Main) : ExpectNotepadShows(command.file, expected);
-    Expect(FileBytes(mine) == expected, command.file + " is verrant-cli.exe's after " + command.arguments);
+    rewrite ? ConfirmMessage(command.menuText, "Done", Main) : ExpectNotepadShows(file, expected);
+    Expect(FileBytes(mine) == expected, file + " is verrant-cli.exe's after " + arguments);
     if (!lines.empty())  // the lists write none
-        ExpectLines(Probe(progress, ProbeRows), lines, "progress lines of " + command.arguments);
+        ExpectLines(Probe(progress, ProbeRows), lines, "progress lines of " + arguments);
 }
 
 void ProgramFileResources() {
@@ -332,23 +331,21 @@ void CommandsAgainstCli() {
     Click(toggle);
     HWND progress = CheckLayout("List searching window"), list = Control(progress, "ListBox");
     Expect(SendMessageA(toggle, BM_GETCHECK, 0, 0) == BST_CHECKED, "the toggle stays down");
-    ExpectAsCli({3, "doubled-objects --catalogue " + Catalogue, "Doubled_objects.txt"}, progress);
+    ExpectAsCli("doubled-objects --catalogue " + Catalogue, progress);
     SetForegroundWindow(progress);
     Screenshot("progress-list");
-    ExpectAsCli({4, "irregular-entries --catalogue " + Catalogue, "Irregular_entrys.txt"}, progress);
-    ExpectAsCli({15, "empty-references --catalogue " + Catalogue, "Empty_references.txt"}, progress);
-    ExpectAsCli({5, "wrong-sim-references --catalogue " + Catalogue, "Missing_3do.txt"}, progress);
-    ExpectAsCli({14, "doubled-used-sims --catalogue " + Catalogue, "Doubled_sims_or_meshes.txt"}, progress);
+    for (std::string words : {"irregular-entries", "empty-references", "wrong-sim-references", "doubled-used-sims"})
+        ExpectAsCli(words + " --catalogue " + Catalogue, progress);
     const std::string catalogues[] = {Catalogue + "static.ini",
                                       Work("demo-cli\\" + CatalogueTail + "static.ini")};
     for (const std::string& catalogue : catalogues)
         SetFileAttributesA(catalogue.c_str(), FILE_ATTRIBUTE_HIDDEN);
-    ExpectAsCli({6, "renumber" + theirs, "static.ini", "Renumber static.ini"}, progress);
-    ExpectAsCli({7, "denumber" + theirs, "static.ini", "Denumber static.ini"}, progress);
+    ExpectAsCli("renumber" + theirs, progress);
+    ExpectAsCli("denumber" + theirs, progress);
     for (const std::string& catalogue : catalogues)
         Expect(HasAttributes(catalogue, FILE_ATTRIBUTE_HIDDEN), catalogue + " stays hidden");
-    ExpectAsCli({8, "fmb-list" + theirs, "Static_list_FMB.txt"}, progress);
-    ExpectAsCli({9, "fmb-plus-list" + theirs, "Static_list_FMBplus.txt"}, progress);
+    ExpectAsCli("fmb-list" + theirs, progress);
+    ExpectAsCli("fmb-plus-list" + theirs, progress);
     // Denumbering's lines, which the lists leave, are more than the list shows at once.
     Expect(SendMessageA(list, LB_GETTOPINDEX, 0, 0) == 0 && (GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL),
            "the progress list shows a scroll bar and does not scroll to new lines");
@@ -376,7 +373,7 @@ void MissingObjectsWindow() {
     Expect(Within(5000, opened), "a double click opens the map's folder");
     UseRow(window, "actors.static", ProbeSelectRow, "..." + map.substr(map.size() - 40));  // cut to 43
     Screenshot("missing-objects");
-    ExpectAsCli({0, "missing-objects --map " + map, "Missing_objects.txt"}, progress, [&] { Click(ok); });
+    ExpectAsCli("missing-objects --map " + map, progress, [&] { Click(ok); });
     Expect(IsWindowVisible(window), "the window stays open after a check");
     Click(Control(window, "Button", 0));
     Expect(Gone(window), "\"Close\" closes the window");
@@ -536,12 +533,8 @@ void Win32FileLayer() {
                !std::filesystem::exists(name),
            "a leftover goes, and CloseFile discards the file made whole");
     std::vector<FolderEntry> entries;
-    Expect(ListFolder(folder + "*.*", entries) &&
-               std::ranges::any_of(entries,
-                                   [](const FolderEntry& entry) {
-                                       return entry.name == "up" && entry.isFolder && entry.isLink;
-                                   }),
-           "a folder link lists as a link");
+    auto isLink = [](const FolderEntry& entry) { return entry.name == "up" && entry.isFolder && entry.isLink; };
+    Expect(ListFolder(folder + "*.*", entries) && std::ranges::any_of(entries, isLink), "a folder link lists as a link");
     FileIdentity here, throughLink;
     Expect(FolderIdentity(folder, here) && FolderIdentity(folder + "up\\layer\\", throughLink) &&
                here == throughLink,
