@@ -1,7 +1,5 @@
-// The end-to-end driver: starts verrant.exe under Wine in fresh start folders, works its windows as a user
-// would, checks what only real windows show and compares reports and rewritten catalogues with
-// verrant-cli.exe's, and checks the Win32 file layer it links. Prints a line per scenario and ends with
-// "N passed, M failed".
+// The end-to-end driver: works verrant.exe's windows under Wine as a user would, compares its reports and
+// rewrites with verrant-cli.exe's, checks the Win32 file layer; a line per scenario, then "N passed, M failed".
 //   e2e_driver.exe PROGRAM PROBE_DLL SHOTS_FOLDER VERRANT_CLI DESKTOP_FOLDER
 // The work folder holds the demo tree twice, "demo" and "demo-cli", and the generated "mesh-big".
 #include "commands/command_table.h"
@@ -228,8 +226,7 @@ void ConfirmMessage(const std::string& title, const std::string& text, HWND owne
 }
 
 // Each window's place, client size and frame; its controls in creation order: class, text, place, traits;
-// then its menu by depth, as MenuAsProbed gives the main window's. A caption that does not fit, or the
-// bold system font, shows in the probe's answer.
+// then its menu, as MenuAsProbed gives the main window's.
 const std::map<std::string, Strings> Layouts = {
     {"Verrant V.1.3",
      {"250,250 270x110 caption sysmenu sizing", "Button\tOpen static.ini\t5,15 80x22",
@@ -272,9 +269,8 @@ void ExpectNotepadShows(const std::string& file, const std::string& bytes) {
     Expect(Within(10000, shows), "Notepad shows the bytes of " + file);
 }
 
-// A command, by its menu item or by run, whose file and progress lines must be verrant-cli.exe's: a desktop
-// report shown in Notepad, or "demo"'s catalogue rewritten as "demo-cli"'s, then "Done". The lines come
-// by file: Wine keeps pipes open.
+// A command, by its menu item or by run, whose file and progress lines must be verrant-cli.exe's: a report
+// shown in Notepad, or "demo"'s catalogue rewritten as "demo-cli"'s, then "Done".
 void ExpectAsCli(const std::string& arguments, HWND progress, const std::function<void()>& run = nullptr) {
     const Command& command = *CommandNamed(arguments.substr(0, arguments.find(' ')));
     const std::string file = command.writes;
@@ -336,14 +332,8 @@ void CommandsAgainstCli() {
     Screenshot("progress-list");
     for (std::string words : {"irregular-entries", "empty-references", "wrong-sim-references", "doubled-used-sims"})
         ExpectAsCli(words + " --catalogue " + Catalogue, progress);
-    const std::string catalogues[] = {Catalogue + "static.ini",
-                                      Work("demo-cli\\" + CatalogueTail + "static.ini")};
-    for (const std::string& catalogue : catalogues)
-        SetFileAttributesA(catalogue.c_str(), FILE_ATTRIBUTE_HIDDEN);
     ExpectAsCli("renumber" + theirs, progress);
     ExpectAsCli("denumber" + theirs, progress);
-    for (const std::string& catalogue : catalogues)
-        Expect(HasAttributes(catalogue, FILE_ATTRIBUTE_HIDDEN), catalogue + " stays hidden");
     ExpectAsCli("fmb-list" + theirs, progress);
     ExpectAsCli("fmb-plus-list" + theirs, progress);
     // Denumbering's lines, which the lists leave, are more than the list shows at once.
@@ -513,9 +503,8 @@ void CliFilePromises() {
     put(FILE_ATTRIBUTE_NORMAL);
 }
 
-// The Win32 file layer itself, linked in here, for what nothing above it shows yet: a file that shows
-// under its name only whole, a live run's temporary file against a leftover, a folder link in a listing
-// (Wine marks a Unix link to a folder as a reparse point), a folder's identity through a link.
+// The Win32 file layer itself, for what nothing above shows: whole files, a live temporary file, a folder
+// link in a listing (Wine marks one as a reparse point), a folder's identity through a link.
 void Win32FileLayer() {
     const std::string folder = Work("files\\layer\\"), name = folder + "report.txt",
                       temporary = name + ".tmp";

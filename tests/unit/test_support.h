@@ -41,7 +41,7 @@ protected:
 };
 
 // A click on "OK" in the folder chooser.
-HeadlessStep ChooserOkStep();
+inline HeadlessStep ChooserOkStep() { return ControlStep("Searching static.ini", 2); }
 
 // Joins lines each followed by CR LF.
 std::string CrLf(const Strings& lines);
