@@ -1,6 +1,5 @@
-// All that works on a catalogue alone, on the same arbitrary bytes: the reader and the name cuts
-// against a plain splitter; each check, both mission-builder lists and the mesh reference run over a
-// tiny mods tree against the bench's baselines; renumbering and denumbering as a round trip.
+// All that works on a catalogue alone: the reader and name cuts against a plain splitter; the checks,
+// lists and mesh references against the bench's baselines; renumbering and denumbering as a round trip.
 #include "fuzz_support.h"
 
 #include "catalogue/catalogue_reader.h"

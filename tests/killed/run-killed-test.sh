@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# Stops verrant-cli while it writes a report or a list, by SIGTERM (what timeout and CI send) and by
-# SIGKILL, and checks what each stop leaves: no report, or the whole one, never a cut one under its
-# name; and that the next run clears whatever the stopped one left and writes the whole report.
-# Each stop comes once a share of the report's bytes is on the disk (under any name starting with its):
-# the run goes on in short steps, held still while its bytes are counted, so the signal lands while it
-# writes however fast the machine is.
+# Stops verrant-cli by SIGTERM (what timeout and CI send) and SIGKILL while it writes a report or a list:
+# a stop leaves no report or the whole one, never a cut one, and the next run clears what is left and
+# writes it whole. Each stop comes once a share of the bytes is on the disk (under any name starting with
+# the report's); the run goes on in short steps, held still while they are counted.
 # Usage: bash tests/killed/run-killed-test.sh CLI
 set -u
 cli=$1

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
-# Peak memory of verrant-cli on a catalogue larger than the limit: every command reads it a block
-# at a time and writes its findings as it finds them, so no command may hold the catalogue, its
-# findings or its progress lines. A catalogue with one very long line may cost that line once more,
-# no more; mesh values of a thousand parts cost by the folders on disk, not by the parts written.
-# Ends with "N passed, M failed".
+# Peak memory of verrant-cli: no command may hold a catalogue larger than the limit, its findings or its
+# progress lines; a very long line may cost itself once more, no more; mesh values of a thousand parts
+# cost by the folders on disk, not by the parts written. Ends with "N passed, M failed".
 set -u
 cd "$(dirname "$0")/../.."
 source tools/script-helpers.sh

@@ -129,9 +129,8 @@ TEST_F(FileLinesTest, AFailedReadEndsTheLinesAndIsTold) {
     EXPECT_TRUE(reader.ReadFailed());
 }
 
-// A line of many blocks, at the start, in the middle or at the end, with each line end or none at
-// the end of the file, and a CR LF cut by the blocks right after it: read exactly, and the short
-// lines after it too, once the reader has given back the room the long line took.
+// A line of many blocks anywhere, with each line end or none, a CR LF cut right after it: read exactly,
+// and the short lines after it too, once the reader has given back the long line's room.
 TEST_F(FileLinesTest, LongLinesAcrossBlocksWithAndWithoutAFinalLineEnd) {
     const std::string longLine(5000, 'L');
     std::string shortLines;
@@ -149,9 +148,8 @@ TEST_F(FileLinesTest, LongLinesAcrossBlocksWithAndWithoutAFinalLineEnd) {
     }
 }
 
-// Every line kept past its taking, from a file cut into blocks anywhere: a long one keeps the very
-// bytes the reader gave, a short one a copy, and all of them read as the lines were, with the lines
-// after a shared one read on from a fresh block.
+// Lines kept past their taking: a long one keeps the very bytes the reader gave, a short one a copy, and
+// the lines after a shared one are read on from a fresh block.
 TEST_F(FileLinesTest, KeptLinesShareOnlyALongLinesBytes) {
     const std::string longLine(1536 << 10, 'L'), other(1536 << 10, 'M');
     for (const std::string& bytes : {longLine, "a\r\n" + longLine + "\r\nb\r\n" + other + "\n" + longLine + "\r",
@@ -172,9 +170,8 @@ TEST_F(FileLinesTest, KeptLinesShareOnlyALongLinesBytes) {
     }
 }
 
-// A store keeps a long text in the reader's block and turns it there, unless another keeper shares
-// that block: then the store turns a copy and the other keeper's text stays as it was read. A
-// further part of the same line shares the block again.
+// A store turns a long text in the reader's block, unless another keeper shares that block: then it
+// turns a copy. A further part of the same line shares the block again.
 TEST_F(FileLinesTest, StoredLongTextIsTurnedInPlaceOnlyWhenNotShared) {
     const std::string value = "3do/" + std::string(1 << 20, 'v') + "/x.sim";
     std::string turned = value;

@@ -1,6 +1,5 @@
-// Every command's failures, as rows of one table: a catalogue that does not open, a read that
-// fails partway, a report (or the rewrite's temporary file) that cannot be created or written. Each
-// message carries the reason of the file operation that failed for it, and only that one.
+// Every command's failures: a catalogue that does not open or fails partway, a report or static.ini.tmp
+// that cannot be made; each message carries the reason of its own failed file operation, only that.
 #include "commands/command_table.h"
 
 #include "app/app_state.h"
@@ -32,8 +31,7 @@ struct CommandCase {
 };
 
 std::vector<CommandCase> Cases() {
-    // Commands with a word of their own for a catalogue that does not open; the one-map check ends
-    // without a word.
+    // Commands with words of their own for a catalogue that does not open; the one-map check says none.
     const std::map<std::string, std::string> notOpenedBy = {
         {"fmb-list", ListNotRead},
         {"fmb-plus-list", ListNotRead},

@@ -37,9 +37,8 @@ Files FilesBelow(const fs::path& folder, const std::string& prefix = "") {
     return files;
 }
 
-// Runs the words on a fresh scratch folder holding a copy of the case's tree; gives every file the
-// run left there (tree/..., reports/...) and its status, stdout and stderr, with the scratch path as
-// <root>.
+// Runs the words on a copy of the case's tree; gives every file the run left (tree/..., reports/...,
+// status, stdout, stderr), with the scratch path as <root>.
 Files RunCase(const fs::path& caseFolder, const fs::path& scratch, const std::string& words) {
     fs::remove_all(scratch);
     fs::create_directories(scratch / "tree");

@@ -11,8 +11,7 @@
 
 using Strings = std::vector<std::string>;
 
-// Creates a fresh scratch folder with a Desktop folder in it, resets the headless platform and
-// the application state, and points the desktop there.
+// A fresh scratch folder holding the desktop, with the headless platform and application state reset.
 class ScratchTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -28,7 +27,6 @@ protected:
     // Writes static.ini into a catalogue folder and makes it the known catalogue folder.
     void UseCatalogue(const std::string& bytes, const std::string& folder = "mods/std/com/maddox/il2/objects");
     std::string Desktop(const std::string& name) const { return Read("Desktop/" + name); }
-    // Lines of the open progress list.
     Strings ProgressLines() const;
     // Titles and texts of the message boxes shown, as "Title: text".
     Strings Messages() const;

@@ -1,5 +1,4 @@
-// The text viewer: Notepad from the Windows folder, started in the file's folder; the shell's
-// open as the second way; a catalogue that no way can show is told.
+// The viewer: Notepad from the Windows folder, started in the file's folder, else the shell's open.
 #include "app/reports.h"
 
 #include "test_support.h"

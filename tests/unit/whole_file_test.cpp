@@ -1,5 +1,4 @@
-// A file shown under its name only whole: what CreateWhole makes of what is at the name and at
-// "<name>.tmp", and what PutInPlace and CloseFile leave.
+// A file shown under its name only whole: CreateWhole against what is at the name and at "<name>.tmp".
 #include "test_support.h"
 
 #include <fcntl.h>
