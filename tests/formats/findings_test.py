@@ -50,8 +50,7 @@ def generated_tree(name):
     subprocess.run([GEN_TREE, "--out", tree, "--objects", "3000", "--mods", "6", "--map-names", "800"],
                    check=True, capture_output=True)
     path = os.path.join(tree, CATALOGUE)
-    data = read(path)
-    data = bytearray(data)
+    data = bytearray(read(path))
     for at in [m.start() for m in re.finditer(rb"(?<!\r)\n", data)][::7]:
         data[at] = 0
     write(path, data)
@@ -141,14 +140,14 @@ class Baseline(unittest.TestCase):
 
 
 class Sarif(unittest.TestCase):
-    def test_logs_pass_the_schema(self):
+    def test_a_log_passes_the_schema(self):
+        """On a generated tree; the golden findings-sarif keeps its log byte for byte."""
         schema = json.loads(read(os.path.join(HERE, "sarif-2.1.0-rtm.5.json")))
-        for tree in [generated_tree("sarif"), golden_tree("findings-sarif", "sarif-golden")]:
-            status, out, err = run(tree, "--format", "sarif")
-            self.assertEqual(status, 1, err)
-            log = json.loads(out)
-            jsonschema.Draft4Validator(schema).validate(log)
-            self.assertTrue(log["runs"][0]["results"])
+        status, out, err = run(generated_tree("sarif"), "--format", "sarif")
+        self.assertEqual(status, 1, err)
+        log = json.loads(out)
+        jsonschema.Draft4Validator(schema).validate(log)
+        self.assertTrue(log["runs"][0]["results"])
 
 
 if __name__ == "__main__":

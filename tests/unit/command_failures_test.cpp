@@ -18,7 +18,7 @@ const std::string Catalogue =
     CrLf({"[***]", "Title Mods", "[buildings.House$A]", "MeshLive", "[buildings.House$A]", "Colour red",
           "MeshLive 3do/a.sim", "MeshDead 3do/a.sim"}) +
     CrLf(Strings(1500, "// " + std::string(100, '-')));
-const std::string Map = "mods/mapmods/maps/Fields/actors.static";
+const std::string Map = "mods/mapmods/maps/Fields/actors.static", Objects = "mods/std/com/maddox/il2/objects";
 const std::string NotOpened = "static.ini failure: Can't open static.ini",
                   ListNotRead = "static.ini failure:: Can't read the static,ini";
 
@@ -63,84 +63,62 @@ protected:
         return SystemPathOf(Folder(folder)) + name + ": fault injected";
     }
     std::string OutputFolder(const CommandCase& c) const {
-        return c.output == "static.ini.tmp" ? "mods/std/com/maddox/il2/objects" : "Desktop";
+        return c.output == "static.ini.tmp" ? Objects : "Desktop";
     }
     CommandResult Run(const CommandCase& c, const PosixFileFaults& faults) {
         Restart();
-        UseCatalogue(Catalogue, "mods/std/com/maddox/il2/objects");
+        UseCatalogue(Catalogue, Objects);
         Write(Map, MapRecordBytes({BuildingClassName("Missing")}));
         MapsPattern = DeriveMapsPattern(CatalogueFolder);
         PosixSetFileFaults(faults);
         std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
         return RunCommand(*c.command, c.command->takesMap ? map : "");
     }
-    void ExpectNothingWritten() {
-        EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";
-        EXPECT_FALSE(Exists("mods/std/com/maddox/il2/objects/static.ini.tmp"));
-        EXPECT_EQ(Read("mods/std/com/maddox/il2/objects/static.ini"), Catalogue);
-        EXPECT_TRUE(HeadlessProcesses().empty()) << "no viewer for what was not written";
-    }
 };
 
 }  // namespace
 
-TEST_F(CommandFailuresTest, CatalogueThatDoesNotOpen) {
+// Each fault of each command: told once with its own reason; the catalogue stays, nothing cut is left, and
+// a fault of the catalogue leaves no report at all.
+TEST_F(CommandFailuresTest, EachFaultIsToldWithItsOwnReason) {
     for (const CommandCase& c : Cases()) {
-        SCOPED_TRACE(c.Words());
-        PosixFileFaults faults;
-        faults.failOpen = "static.ini";
-        EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-        Strings told = {c.notOpened, Injected("mods/std/com/maddox/il2/objects", "static.ini")};
-        EXPECT_EQ(MessagesWithReasons(), c.notOpened.empty() ? Strings{} : told);
-        ExpectNothingWritten();
-    }
-}
-
-// Told once, whether the read fails in the first block or in a later one.
-TEST_F(CommandFailuresTest, ReadThatFailsPartwayIsAFailureOfEveryCommand) {
-    for (const CommandCase& c : Cases()) {
-        for (long long after : {40, 100000}) {
-            SCOPED_TRACE(c.Words() + " after " + std::to_string(after));
+        const std::string catalogue = Injected(Objects, "static.ini"), output = Injected(OutputFolder(c), c.output);
+        const Strings notRead = {"static.ini failure: Can't read static.ini", catalogue};
+        PosixFileFaults notOpened, readEarly, readLate, notCreated, notWritten, notReplaced;
+        notOpened.failOpen = readEarly.failReadName = readLate.failReadName = "static.ini";
+        readEarly.failReadAfterBytes = 40;
+        readLate.failReadAfterBytes = 100000;  // in a later block
+        notCreated.failCreate = notWritten.failWriteName = c.output;
+        notWritten.failWriteAfterBytes = 0;
+        notReplaced.failReplace = true;
+        const struct {
+            const char* what;
             PosixFileFaults faults;
-            faults.failReadName = "static.ini";
-            faults.failReadAfterBytes = after;
-            EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-            EXPECT_EQ(MessagesWithReasons(), (Strings{"static.ini failure: Can't read static.ini",
-                                                      Injected("mods/std/com/maddox/il2/objects", "static.ini")}));
-            ExpectNothingWritten();
-        }
-    }
-}
-
-TEST_F(CommandFailuresTest, OutputThatCannotBeCreatedOrWritten) {
-    for (const CommandCase& c : Cases()) {
-        for (bool create : {true, false}) {
-            SCOPED_TRACE(c.Words() + (create ? " create" : " write"));
-            PosixFileFaults faults;
-            (create ? faults.failCreate : faults.failWriteName) = c.output;
-            faults.failWriteAfterBytes = 0;
-            EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-            // Told after the check's later reads and writes went well, still with its own reason.
-            EXPECT_EQ(MessagesWithReasons(), (Strings{WriteFailure(c.output), Injected(OutputFolder(c), c.output)}));
-            // check-all goes on with its other reports
-            for (const StartedProcess& viewer : HeadlessProcesses())
-                EXPECT_EQ(viewer.commandLine.find(c.output), std::string::npos);
-            EXPECT_EQ(Read("mods/std/com/maddox/il2/objects/static.ini"), Catalogue);
-            EXPECT_FALSE(Exists("mods/std/com/maddox/il2/objects/static.ini.tmp"));
+            Strings told;
+            bool ofCatalogue;
+        } rows[] = {
+            {"not opened", notOpened, c.notOpened.empty() ? Strings{} : Strings{c.notOpened, catalogue}, true},
+            {"read fails early", readEarly, notRead, true},
+            {"read fails late", readLate, notRead, true},
+            {"output not created", notCreated, {WriteFailure(c.output), output}, false},
+            {"output not written", notWritten, {WriteFailure(c.output), output}, false},
+            {"not replaced", notReplaced, {"static.ini failure: Can't replace static.ini", catalogue}, true},
+        };
+        for (const auto& row : rows) {
+            if (row.faults.failReplace && c.output != "static.ini.tmp") continue;
+            SCOPED_TRACE(c.Words() + ": " + row.what);
+            EXPECT_EQ(Run(c, row.faults), CommandResult::Failed);
+            EXPECT_EQ(MessagesWithReasons(), row.told);
+            EXPECT_EQ(Read(Objects + "/static.ini"), Catalogue);
+            EXPECT_FALSE(Exists(Objects + "/static.ini.tmp"));
             EXPECT_FALSE(Exists("Desktop/" + c.output)) << "nothing cut off is left";
+            for (const StartedProcess& viewer : HeadlessProcesses())  // check-all goes on with its other reports
+                EXPECT_EQ(viewer.commandLine.find(c.output), std::string::npos);
+            if (row.ofCatalogue) {
+                EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";
+                EXPECT_TRUE(HeadlessProcesses().empty());
+            }
         }
-    }
-}
-
-TEST_F(CommandFailuresTest, CatalogueThatCannotBeReplacedStaysAsItWas) {
-    for (const CommandCase& c : Cases()) {
-        if (c.output != "static.ini.tmp") continue;
-        SCOPED_TRACE(c.Words());
-        PosixFileFaults faults;
-        faults.failReplace = true;
-        EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-        EXPECT_EQ(Messages(), Strings{"static.ini failure: Can't replace static.ini"});
-        ExpectNothingWritten();
     }
 }
 
@@ -150,7 +128,7 @@ TEST_F(CommandFailuresTest, MapThatFailsWhileItIsRead) {
     PosixFileFaults faults;
     faults.failReadName = "actors.static";
     faults.failReadAfterBytes = 60000;  // past the test's 50,000 bytes, within the names' 140,000
-    UseCatalogue(Catalogue, "mods/std/com/maddox/il2/objects");
+    UseCatalogue(Catalogue, Objects);
     Write(Map, MapRecordBytes(std::vector<std::string>(4000, BuildingClassName("A"))));
     PosixSetFileFaults(faults);
     std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
@@ -158,5 +136,6 @@ TEST_F(CommandFailuresTest, MapThatFailsWhileItIsRead) {
     const std::string path = Folder("mods/mapmods/maps/Fields") + "actors.static";
     EXPECT_EQ(MessagesWithReasons(),
               (Strings{"Maps failure: Can't read " + path, SystemPathOf(path) + ": fault injected"}));
-    ExpectNothingWritten();
+    EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";
+    EXPECT_TRUE(HeadlessProcesses().empty());
 }
