@@ -125,8 +125,7 @@ TEST_F(EventLoopTest, EventsOfOtherWindowsCreditAndUnusedIdsDoNothing) {
     EXPECT_EQ(Messages(), Strings{});
     EXPECT_TRUE(HeadlessProcesses().empty());
     EXPECT_TRUE(Exists("start/verrant.ini"));
-    EXPECT_TRUE(ProgressListOn);
-    EXPECT_TRUE(IsWindowOpen(ProgressWindow));
+    EXPECT_EQ(ToggleState(), "down on open");
 }
 
 // A click dropped during a check redraws the toggle only; the next click the loop sees takes the

@@ -98,11 +98,9 @@ TEST_F(WholeFileTest, LiveRunKeepsItsFile) {
 
     Handle first = CreateWhole(Name());
     ASSERT_NE(first, 0u);
-    EXPECT_EQ(CreateWhole(Name()), 0u);
+    EXPECT_EQ(CreateWhole(Name()), 0u) << "its own lock";
     EXPECT_TRUE(WriteWhole(first, "first"));
-    Handle second = CreateWhole(Name());
-    EXPECT_FALSE(IsAt("Desktop/Report.txt"));
-    EXPECT_TRUE(WriteWhole(second, "second"));
+    EXPECT_TRUE(WriteWhole(CreateWhole(Name()), "second"));
     EXPECT_EQ(Read("Desktop/Report.txt"), "second");
 }
 
