@@ -83,26 +83,22 @@ protected:
 TEST_F(CommandFailuresTest, EachFaultIsToldWithItsOwnReason) {
     for (const CommandCase& c : Cases()) {
         const std::string catalogue = Injected(Objects, "static.ini"), output = Injected(OutputFolder(c), c.output);
-        const Strings notRead = {"static.ini failure: Can't read static.ini", catalogue};
-        PosixFileFaults notOpened, readEarly, readLate, notCreated, notWritten, notReplaced;
-        notOpened.failOpen = readEarly.failReadName = readLate.failReadName = "static.ini";
-        readEarly.failReadAfterBytes = 40;
-        readLate.failReadAfterBytes = 100000;  // in a later block
-        notCreated.failCreate = notWritten.failWriteName = c.output;
-        notWritten.failWriteAfterBytes = 0;
-        notReplaced.failReplace = true;
+        const Strings notOpened = c.notOpened.empty() ? Strings{} : Strings{c.notOpened, catalogue},
+                      notRead = {"static.ini failure: Can't read static.ini", catalogue},
+                      notWritten = {WriteFailure(c.output), output},
+                      notReplaced = {"static.ini failure: Can't replace static.ini", catalogue};
         const struct {
             const char* what;
             PosixFileFaults faults;
             Strings told;
             bool ofCatalogue;
         } rows[] = {
-            {"not opened", notOpened, c.notOpened.empty() ? Strings{} : Strings{c.notOpened, catalogue}, true},
-            {"read fails early", readEarly, notRead, true},
-            {"read fails late", readLate, notRead, true},
-            {"output not created", notCreated, {WriteFailure(c.output), output}, false},
-            {"output not written", notWritten, {WriteFailure(c.output), output}, false},
-            {"not replaced", notReplaced, {"static.ini failure: Can't replace static.ini", catalogue}, true},
+            {"not opened", {.failOpen = "static.ini"}, notOpened, true},
+            {"read fails early", {.failReadName = "static.ini", .failReadAfterBytes = 40}, notRead, true},
+            {"read fails later", {.failReadName = "static.ini", .failReadAfterBytes = 100000}, notRead, true},
+            {"output not created", {.failCreate = c.output}, notWritten, false},
+            {"output not written", {.failWriteName = c.output, .failWriteAfterBytes = 0}, notWritten, false},
+            {"not replaced", {.failReplace = true}, notReplaced, true},
         };
         for (const auto& row : rows) {
             if (row.faults.failReplace && c.output != "static.ini.tmp") continue;
@@ -125,12 +121,10 @@ TEST_F(CommandFailuresTest, EachFaultIsToldWithItsOwnReason) {
 // A map that passed its test but fails while its names are read is no clean map: the check fails
 // with the reason and writes nothing.
 TEST_F(CommandFailuresTest, MapThatFailsWhileItIsRead) {
-    PosixFileFaults faults;
-    faults.failReadName = "actors.static";
-    faults.failReadAfterBytes = 60000;  // past the test's 50,000 bytes, within the names' 140,000
     UseCatalogue(Catalogue, Objects);
     Write(Map, MapRecordBytes(std::vector<std::string>(4000, BuildingClassName("A"))));
-    PosixSetFileFaults(faults);
+    // past the test's 50,000 bytes, within the names' 140,000
+    PosixSetFileFaults({.failReadName = "actors.static", .failReadAfterBytes = 60000});
     std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
     EXPECT_EQ(RunCommand(*CommandNamed("missing-objects"), map), CommandResult::Failed);
     const std::string path = Folder("mods/mapmods/maps/Fields") + "actors.static";

@@ -102,9 +102,7 @@ TEST_F(AllMapsWalkTest, WhatCannotBeReadFailsTheCheckAndTheRestIsReported) {
     Write(Maps + "Coast/actors.static", MapRecordBytes({BuildingClassName("X")}));
     Write(Maps + "Locked/actors.static", MapRecordBytes({BuildingClassName("X")}));
     Write(Maps + "Plain/actors.static", MapRecordBytes({BuildingClassName("A")}));
-    PosixFileFaults faults;
-    faults.failList = "Locked";
-    PosixSetFileFaults(faults);
+    PosixSetFileFaults({.failList = "Locked"});
     AllMapsCount count;
     EXPECT_EQ(Check(count), CommandResult::Failed);
     EXPECT_EQ(

@@ -105,17 +105,13 @@ TEST_F(WholeFileTest, LiveRunKeepsItsFile) {
 }
 
 TEST_F(WholeFileTest, FileNotWholeLeavesNeitherName) {
-    PosixFileFaults cannotWrite, cannotMove;
-    cannotWrite.failWriteName = "Report.txt";
-    cannotWrite.failWriteAfterBytes = 2;
-    cannotMove.failReplace = true;
     const struct {
         const char* what;
         PosixFileFaults faults;
         bool closedInstead;  // CloseFile rather than PutInPlace
     } cases[] = {
-        {"a write that fails", cannotWrite, true},
-        {"a move that fails", cannotMove, false},
+        {"a write that fails", {.failWriteName = "Report.txt", .failWriteAfterBytes = 2}, true},
+        {"a move that fails", {.failReplace = true}, false},
         {"closed, not put in place", {}, true},
     };
     for (const auto& c : cases) {
