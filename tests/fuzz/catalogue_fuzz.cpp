@@ -70,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(!NextPhysicalLine(physical, raw) && !NextCatalogueLine(trimmed, line), "no more lines");
 
-    CommandInput inScratch;
-    inScratch.catalogueFolder = Scratch;
+    CommandInput inScratch{.catalogueFolder = Scratch};
     auto run = [&](const char* command) { return CommandNamed(command)->run(inScratch); };
     RequireBaseline(run("doubled-objects"), "Doubled_objects.txt", "pairwise");
     RequireBaseline(run("irregular-entries"), "Irregular_entrys.txt", "prefix-table");

@@ -60,20 +60,13 @@ class EventLoopTest : public ScratchTest {
 
 }  // namespace
 
+// A close request ends the loop from the progress list window too, and so does the Close item: nothing
+// scripted after either runs. The main window's close box is MissingObjectsWindowOpensWithoutAFolder's.
 TEST_F(EventLoopTest, CloseRequestFromAnyWindowEndsTheLoop) {
-    struct Case {
-        std::string name;
-        std::vector<HeadlessStep> steps;
-    };
-    const std::vector<Case> cases = {
-        {"close box", {CloseStep(Main)}},
-        {"Close item", {MenuStep(Main, MenuClose)}},
-        {"progress list window", {ToggleClick(), CloseStep(ProgressTitle)}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const HeadlessStep& close : {CloseStep(ProgressTitle), MenuStep(Main, MenuClose)}) {
         Restart();
-        for (const HeadlessStep& step : c.steps) HeadlessScript(step);
+        HeadlessScript(ToggleClick());
+        HeadlessScript(close);
         HeadlessScript(MenuStep(Main, MenuClearPath));
         RunMainEventLoop();
         EXPECT_EQ(HeadlessWaitsRunDry(), 0);

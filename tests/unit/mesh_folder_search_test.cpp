@@ -172,8 +172,7 @@ TEST_F(MeshFolderSearchTest, SmallWindowsCheckAsOneWindowDoes) {
     ProgressListOn = true;
     auto run = [&](std::size_t window) {
         std::string outputs;
-        SharedMeshIndex shared;
-        shared.forASecondCheck = true;
+        SharedMeshIndex shared{.forASecondCheck = true};
         for (MeshCheck check : {MeshCheck::MissingMeshes, MeshCheck::SharedLiveDeadMeshes}) {
             for (bool sharing : {false, true}) {
                 OpenProgressList();

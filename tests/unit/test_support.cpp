@@ -7,7 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -55,9 +55,7 @@ void ScratchTest::Write(const std::string& relative, const std::string& bytes) c
 
 std::string ScratchTest::Read(const std::string& relative) const {
     std::ifstream in(Host(relative), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 bool ScratchTest::Exists(const std::string& relative) const { return fs::exists(Host(relative)); }
