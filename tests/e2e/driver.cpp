@@ -67,11 +67,6 @@ std::string FileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-bool HasAttributes(const std::string& path, DWORD attributes) {
-    DWORD found = GetFileAttributesA(path.c_str());
-    return found != INVALID_FILE_ATTRIBUTES && (found & attributes) == attributes;
-}
-
 // Another process's text comes back as UTF-16 under Wine whatever the call; the program's is ASCII.
 std::string WindowText(HWND window) {
     static wchar_t text[1 << 20];
@@ -442,8 +437,9 @@ void CliFilePromises() {
          [&] { put(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); }, "renumber" + onCatalogue, 0,
          "Renumber static.ini: Done",
          [&] {
+             DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;  // FileBytes requires the file
              return FileBytes(catalogue) == numbered &&
-                    HasAttributes(catalogue, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+                    (GetFileAttributesA(catalogue.c_str()) & kept) == kept;
          }},
         {"a read-only static.ini is not replaced", [&] { put(FILE_ATTRIBUTE_READONLY); },
          "renumber" + onCatalogue, 2, "static.ini failure: Can't replace static.ini",
