@@ -221,7 +221,7 @@ void ConfirmMessage(const std::string& title, const std::string& text, HWND owne
 }
 
 // Each window's place, client size and frame; its controls in creation order: class, text, place, traits;
-// then its menu, as MenuAsProbed gives the main window's.
+// then its menu.
 const std::map<std::string, Strings> Layouts = {
     {"Verrant V.1.3",
      {"250,250 270x110 caption sysmenu sizing", "Button\tOpen static.ini\t5,15 80x22",
@@ -239,22 +239,14 @@ const std::map<std::string, Strings> Layouts = {
     {"Wait", {"400,340 180x40 caption noclose", "msctls_progress32\t\t10,10 160x20"}},
 };
 
-// The main window's menu as the command table makes it: a line a menu, item or dividing line, indented
-// by its depth, an item after its id.
-Strings MenuAsProbed() {
-    Strings lines;
-    for (const MenuLine& line : MainMenuLines())
-        lines.push_back(std::string(2 * line.depth, ' ') + (line.id ? std::to_string(line.id) + " " : "") + line.text);
-    return lines;
-}
-
 HWND CheckLayout(const std::string& title) {
     HWND window = WaitForWindow(title);
     Strings expected = Layouts.at(title);
-    if (title == "Verrant V.1.3") {
-        Strings menu = MenuAsProbed();
-        expected.insert(expected.end(), menu.begin(), menu.end());
-    }
+    // The main window's menu as the command table makes it: a line a menu, item (after its id) or dividing
+    // line, indented by its depth.
+    for (const MenuLine& line : title == "Verrant V.1.3" ? MainMenuLines() : std::vector<MenuLine>())
+        expected.push_back(std::string(2 * line.depth, ' ') + (line.id ? std::to_string(line.id) + " " : "") +
+                           line.text);
     ExpectLines(Probe(window, ProbeLayout), expected, "layout of \"" + title + "\"");
     return window;
 }
