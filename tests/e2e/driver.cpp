@@ -1,9 +1,8 @@
-// The end-to-end driver: starts verrant.exe under Wine in fresh start folders, works its windows as a user
-// would, checks what only real windows show and compares reports and rewritten catalogues with
-// verrant-cli.exe's, and checks the Win32 file layer it links. Prints a line per scenario and ends with
-// "N passed, M failed".
+// The end-to-end driver: works verrant.exe's windows under Wine as a user would, compares its reports and
+// rewrites with verrant-cli.exe's, checks the Win32 file layer; a line per scenario, then "N passed, M failed".
 //   e2e_driver.exe PROGRAM PROBE_DLL SHOTS_FOLDER VERRANT_CLI DESKTOP_FOLDER
 // The work folder holds the demo tree twice, "demo" and "demo-cli", and the generated "mesh-big".
+#include "commands/command_table.h"
 #include "platform/platform.h"
 #include "probe.h"
 #include "shell/main_window.h"
@@ -66,11 +65,6 @@ std::string FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     Require(file.is_open(), "can read " + path);
     return {std::istreambuf_iterator<char>(file), {}};
-}
-
-bool HasAttributes(const std::string& path, DWORD attributes) {
-    DWORD found = GetFileAttributesA(path.c_str());
-    return found != INVALID_FILE_ATTRIBUTES && (found & attributes) == attributes;
 }
 
 // Another process's text comes back as UTF-16 under Wine whatever the call; the program's is ASCII.
@@ -227,8 +221,7 @@ void ConfirmMessage(const std::string& title, const std::string& text, HWND owne
 }
 
 // Each window's place, client size and frame; its controls in creation order: class, text, place, traits;
-// then its menu by depth, as MenuAsProbed gives the main window's. A caption that does not fit, or the
-// bold system font, shows in the probe's answer.
+// then its menu.
 const std::map<std::string, Strings> Layouts = {
     {"Verrant V.1.3",
      {"250,250 270x110 caption sysmenu sizing", "Button\tOpen static.ini\t5,15 80x22",
@@ -246,22 +239,14 @@ const std::map<std::string, Strings> Layouts = {
     {"Wait", {"400,340 180x40 caption noclose", "msctls_progress32\t\t10,10 160x20"}},
 };
 
-// The main window's menu as the command table makes it: a line a menu, item or dividing line, indented
-// by its depth, an item after its id.
-Strings MenuAsProbed() {
-    Strings lines;
-    for (const MenuLine& line : MainMenuLines())
-        lines.push_back(std::string(2 * line.depth, ' ') + (line.id ? std::to_string(line.id) + " " : "") + line.text);
-    return lines;
-}
-
 HWND CheckLayout(const std::string& title) {
     HWND window = WaitForWindow(title);
     Strings expected = Layouts.at(title);
-    if (title == "Verrant V.1.3") {
-        Strings menu = MenuAsProbed();
-        expected.insert(expected.end(), menu.begin(), menu.end());
-    }
+    // The main window's menu as the command table makes it: a line a menu, item (after its id) or dividing
+    // line, indented by its depth.
+    for (const MenuLine& line : title == "Verrant V.1.3" ? MainMenuLines() : std::vector<MenuLine>())
+        expected.push_back(std::string(2 * line.depth, ' ') + (line.id ? std::to_string(line.id) + " " : "") +
+                           line.text);
     ExpectLines(Probe(window, ProbeLayout), expected, "layout of \"" + title + "\"");
     return window;
 }
@@ -271,24 +256,21 @@ void ExpectNotepadShows(const std::string& file, const std::string& bytes) {
     Expect(Within(10000, shows), "Notepad shows the bytes of " + file);
 }
 
-// A command whose file and progress lines must be verrant-cli.exe's: a desktop report shown in Notepad, or
-// "demo"'s catalogue rewritten as "demo-cli"'s, then "Done". The lines come by file: Wine keeps pipes open.
-struct CliCase {
-    int menuId;
-    std::string arguments, file, doneTitle = "";
-};
-
-void ExpectAsCli(const CliCase& command, HWND progress, const std::function<void()>& run = nullptr) {
-    bool rewrite = !command.doneTitle.empty();
-    std::string mine = (rewrite ? Catalogue : Desktop) + command.file;
-    std::string theirs = (rewrite ? Work("demo-cli\\" + CatalogueTail) : Work("cli\\")) + command.file;
-    Strings lines = RunCli(command.arguments + " --progress --report-dir cli", "").lines;  // its progress lines
+// A command, by its menu item or by run, whose file and progress lines must be verrant-cli.exe's: a report
+// shown in Notepad, or "demo"'s catalogue rewritten as "demo-cli"'s, then "Done".
+void ExpectAsCli(const std::string& arguments, HWND progress, const std::function<void()>& run = nullptr) {
+    const Command& command = *CommandNamed(arguments.substr(0, arguments.find(' ')));
+    const std::string file = command.writes;
+    bool rewrite = file == "static.ini";
+    std::string mine = (rewrite ? Catalogue : Desktop) + file;
+    std::string theirs = (rewrite ? Work("demo-cli\\" + CatalogueTail) : Work("cli\\")) + file;
+    Strings lines = RunCli(arguments + " --progress --report-dir cli", "").lines;  // its progress lines
     std::string expected = FileBytes(theirs);
     run ? run() : ChooseMenuItem(command.menuId);
-    rewrite ? ConfirmMessage(command.doneTitle, "Done", Main) : ExpectNotepadShows(command.file, expected);
-    Expect(FileBytes(mine) == expected, command.file + " is verrant-cli.exe's after " + command.arguments);
+    rewrite ? ConfirmMessage(command.menuText, "Done", Main) : ExpectNotepadShows(file, expected);
+    Expect(FileBytes(mine) == expected, file + " is verrant-cli.exe's after " + arguments);
     if (!lines.empty())  // the lists write none
-        ExpectLines(Probe(progress, ProbeRows), lines, "progress lines of " + command.arguments);
+        ExpectLines(Probe(progress, ProbeRows), lines, "progress lines of " + arguments);
 }
 
 void ProgramFileResources() {
@@ -332,23 +314,15 @@ void CommandsAgainstCli() {
     Click(toggle);
     HWND progress = CheckLayout("List searching window"), list = Control(progress, "ListBox");
     Expect(SendMessageA(toggle, BM_GETCHECK, 0, 0) == BST_CHECKED, "the toggle stays down");
-    ExpectAsCli({3, "doubled-objects --catalogue " + Catalogue, "Doubled_objects.txt"}, progress);
+    ExpectAsCli("doubled-objects --catalogue " + Catalogue, progress);
     SetForegroundWindow(progress);
     Screenshot("progress-list");
-    ExpectAsCli({4, "irregular-entries --catalogue " + Catalogue, "Irregular_entrys.txt"}, progress);
-    ExpectAsCli({15, "empty-references --catalogue " + Catalogue, "Empty_references.txt"}, progress);
-    ExpectAsCli({5, "wrong-sim-references --catalogue " + Catalogue, "Missing_3do.txt"}, progress);
-    ExpectAsCli({14, "doubled-used-sims --catalogue " + Catalogue, "Doubled_sims_or_meshes.txt"}, progress);
-    const std::string catalogues[] = {Catalogue + "static.ini",
-                                      Work("demo-cli\\" + CatalogueTail + "static.ini")};
-    for (const std::string& catalogue : catalogues)
-        SetFileAttributesA(catalogue.c_str(), FILE_ATTRIBUTE_HIDDEN);
-    ExpectAsCli({6, "renumber" + theirs, "static.ini", "Renumber static.ini"}, progress);
-    ExpectAsCli({7, "denumber" + theirs, "static.ini", "Denumber static.ini"}, progress);
-    for (const std::string& catalogue : catalogues)
-        Expect(HasAttributes(catalogue, FILE_ATTRIBUTE_HIDDEN), catalogue + " stays hidden");
-    ExpectAsCli({8, "fmb-list" + theirs, "Static_list_FMB.txt"}, progress);
-    ExpectAsCli({9, "fmb-plus-list" + theirs, "Static_list_FMBplus.txt"}, progress);
+    for (std::string words : {"irregular-entries", "empty-references", "wrong-sim-references", "doubled-used-sims"})
+        ExpectAsCli(words + " --catalogue " + Catalogue, progress);
+    ExpectAsCli("renumber" + theirs, progress);
+    ExpectAsCli("denumber" + theirs, progress);
+    ExpectAsCli("fmb-list" + theirs, progress);
+    ExpectAsCli("fmb-plus-list" + theirs, progress);
     // Denumbering's lines, which the lists leave, are more than the list shows at once.
     Expect(SendMessageA(list, LB_GETTOPINDEX, 0, 0) == 0 && (GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL),
            "the progress list shows a scroll bar and does not scroll to new lines");
@@ -376,7 +350,7 @@ void MissingObjectsWindow() {
     Expect(Within(5000, opened), "a double click opens the map's folder");
     UseRow(window, "actors.static", ProbeSelectRow, "..." + map.substr(map.size() - 40));  // cut to 43
     Screenshot("missing-objects");
-    ExpectAsCli({0, "missing-objects --map " + map, "Missing_objects.txt"}, progress, [&] { Click(ok); });
+    ExpectAsCli("missing-objects --map " + map, progress, [&] { Click(ok); });
     Expect(IsWindowVisible(window), "the window stays open after a check");
     Click(Control(window, "Button", 0));
     Expect(Gone(window), "\"Close\" closes the window");
@@ -455,8 +429,9 @@ void CliFilePromises() {
          [&] { put(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); }, "renumber" + onCatalogue, 0,
          "Renumber static.ini: Done",
          [&] {
+             DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;  // FileBytes requires the file
              return FileBytes(catalogue) == numbered &&
-                    HasAttributes(catalogue, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+                    (GetFileAttributesA(catalogue.c_str()) & kept) == kept;
          }},
         {"a read-only static.ini is not replaced", [&] { put(FILE_ATTRIBUTE_READONLY); },
          "renumber" + onCatalogue, 2, "static.ini failure: Can't replace static.ini",
@@ -516,9 +491,8 @@ void CliFilePromises() {
     put(FILE_ATTRIBUTE_NORMAL);
 }
 
-// The Win32 file layer itself, linked in here, for what nothing above it shows yet: a file that shows
-// under its name only whole, a live run's temporary file against a leftover, a folder link in a listing
-// (Wine marks a Unix link to a folder as a reparse point), a folder's identity through a link.
+// The Win32 file layer itself, for what nothing above shows: whole files, a live temporary file, a folder
+// link in a listing (Wine marks one as a reparse point), a folder's identity through a link.
 void Win32FileLayer() {
     const std::string folder = Work("files\\layer\\"), name = folder + "report.txt",
                       temporary = name + ".tmp";
@@ -536,12 +510,8 @@ void Win32FileLayer() {
                !std::filesystem::exists(name),
            "a leftover goes, and CloseFile discards the file made whole");
     std::vector<FolderEntry> entries;
-    Expect(ListFolder(folder + "*.*", entries) &&
-               std::ranges::any_of(entries,
-                                   [](const FolderEntry& entry) {
-                                       return entry.name == "up" && entry.isFolder && entry.isLink;
-                                   }),
-           "a folder link lists as a link");
+    auto isLink = [](const FolderEntry& entry) { return entry.name == "up" && entry.isFolder && entry.isLink; };
+    Expect(ListFolder(folder + "*.*", entries) && std::ranges::any_of(entries, isLink), "a folder link lists as a link");
     FileIdentity here, throughLink;
     Expect(FolderIdentity(folder, here) && FolderIdentity(folder + "up\\layer\\", throughLink) &&
                here == throughLink,

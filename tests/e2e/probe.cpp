@@ -16,9 +16,8 @@ void DescribeMenu(HMENU menu, const std::string& indent, std::string& out) {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         char text[256] = "";
         MENUITEMINFOA item = {.cbSize = sizeof item,
-                              .fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING};
-        item.dwTypeData = text;
-        item.cch = sizeof text;
+                              .fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING,
+                              .dwTypeData = text, .cch = sizeof text};
         GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &item);
         bool rule = item.fType & MFT_SEPARATOR;
         out += "\n" + indent + (rule ? "-" : item.hSubMenu ? "" : std::to_string(item.wID) + " ") + text;

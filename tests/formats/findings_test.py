@@ -24,10 +24,6 @@ def read(path):
     return pathlib.Path(path).read_bytes()
 
 
-def write(path, data):
-    pathlib.Path(path).write_bytes(data)
-
-
 def run(tree, *words):
     """check-all on a tree made by generated_tree or golden_tree, its reports beside the tree."""
     root = tree[:tree.index(os.sep + "tree")]
@@ -50,11 +46,10 @@ def generated_tree(name):
     subprocess.run([GEN_TREE, "--out", tree, "--objects", "3000", "--mods", "6", "--map-names", "800"],
                    check=True, capture_output=True)
     path = os.path.join(tree, CATALOGUE)
-    data = read(path)
-    data = bytearray(data)
+    data = bytearray(read(path))
     for at in [m.start() for m in re.finditer(rb"(?<!\r)\n", data)][::7]:
         data[at] = 0
-    write(path, data)
+    pathlib.Path(path).write_bytes(data)
     return tree
 
 
@@ -106,7 +101,7 @@ class Baseline(unittest.TestCase):
         status, out, _ = run(tree, "--format", "json")
         self.assertEqual(status, 1)
         baseline = os.path.join(tree, "..", "baseline.json")
-        write(baseline, out)
+        pathlib.Path(baseline).write_bytes(out)
         status, out, err = run(tree, "--format", "json", "--baseline", baseline)
         self.assertEqual(status, 0, err)
         self.assertTrue(all(not check["findings"] for check in json.loads(out)["checks"]))
@@ -116,7 +111,7 @@ class Baseline(unittest.TestCase):
         data = read(path)
         first = data.index(b"[buildings.")
         header = data[first:data.index(b"]", first) + 1]
-        write(path, data[:first] + header + b"\r\n" + data[first:])
+        pathlib.Path(path).write_bytes(data[:first] + header + b"\r\n" + data[first:])
         status, out, err = run(tree, "--format", "json", "--baseline", baseline)
         findings = [(check["command"], f) for check in json.loads(out)["checks"] for f in check["findings"]]
         self.assertEqual(status, 1, err)
@@ -133,7 +128,7 @@ class Baseline(unittest.TestCase):
                            ("wrong-types.json", json.dumps({"tool": {"name": 3}, "checks": []}))]:
             baseline = os.path.join(root, name)
             if text is not None:
-                write(baseline, text.encode())
+                pathlib.Path(baseline).write_bytes(text.encode())
             status, out, err = run(tree, "--format", "json", "--baseline", baseline)
             self.assertEqual((status, out), (2, b""), name)
             self.assertIn("baseline", err, name)
@@ -141,14 +136,14 @@ class Baseline(unittest.TestCase):
 
 
 class Sarif(unittest.TestCase):
-    def test_logs_pass_the_schema(self):
+    def test_a_log_passes_the_schema(self):
+        """On a generated tree; the golden findings-sarif keeps its log byte for byte."""
         schema = json.loads(read(os.path.join(HERE, "sarif-2.1.0-rtm.5.json")))
-        for tree in [generated_tree("sarif"), golden_tree("findings-sarif", "sarif-golden")]:
-            status, out, err = run(tree, "--format", "sarif")
-            self.assertEqual(status, 1, err)
-            log = json.loads(out)
-            jsonschema.Draft4Validator(schema).validate(log)
-            self.assertTrue(log["runs"][0]["results"])
+        status, out, err = run(generated_tree("sarif"), "--format", "sarif")
+        self.assertEqual(status, 1, err)
+        log = json.loads(out)
+        jsonschema.Draft4Validator(schema).validate(log)
+        self.assertTrue(log["runs"][0]["results"])
 
 
 if __name__ == "__main__":

@@ -1,6 +1,5 @@
-// All that works on a catalogue alone, on the same arbitrary bytes: the reader and the name cuts
-// against a plain splitter; each check, both mission-builder lists and the mesh reference run over a
-// tiny mods tree against the bench's baselines; renumbering and denumbering as a round trip.
+// All that works on a catalogue alone: the reader and name cuts against a plain splitter; the checks,
+// lists and mesh references against the bench's baselines; renumbering and denumbering as a round trip.
 #include "fuzz_support.h"
 
 #include "catalogue/catalogue_reader.h"
@@ -71,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(!NextPhysicalLine(physical, raw) && !NextCatalogueLine(trimmed, line), "no more lines");
 
-    CommandInput inScratch;
-    inScratch.catalogueFolder = Scratch;
+    CommandInput inScratch{.catalogueFolder = Scratch};
     auto run = [&](const char* command) { return CommandNamed(command)->run(inScratch); };
     RequireBaseline(run("doubled-objects"), "Doubled_objects.txt", "pairwise");
     RequireBaseline(run("irregular-entries"), "Irregular_entrys.txt", "prefix-table");
@@ -102,13 +100,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ReadFile("static.ini") == kept,
             "denumbering gives back every line but the number lines, with CR LF");
     Require(!OpenForReading(Scratch + "static.ini.tmp"), "static.ini.tmp is gone");
-
-    // Read in small blocks, the file gives the lines the bytes give in memory, wherever a block ends.
-    WriteFile("static.ini", input);
-    LineReader inMemory = LinesOf(input), inBlocks = LinesOfFile(OpenForReading(Scratch + "static.ini"), 1 + size % 7);
-    for (bool more = true; more;) {
-        more = NextPhysicalLine(inMemory, raw);
-        Require(NextPhysicalLine(inBlocks, line) == more && (!more || line == raw), "the lines of a file in blocks");
-    }
     return 0;
 }

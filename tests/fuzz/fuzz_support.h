@@ -16,8 +16,7 @@ void WriteFile(const std::string& name, const std::string& bytes);  // names bel
 std::string ReadFile(const std::string& name, bool* exists = nullptr);
 // On static.ini, mods/ and map/actors.static of the scratch folder; reports go to baseline/.
 void RunBaselineOnScratch(const char* baseline);
-// The command's report on the desktop must be the baseline's, byte for byte, or like it not be
-// written, unless unjudged() finds the input beyond the baseline; the result must be Findings
+// The report must be the baseline's, or like it not written, unless unjudged(); the result is Findings
 // exactly when the report holds mark. A null mark is for a list: written, and Done.
 void RequireBaseline(CommandResult result, const char* report, const char* baseline, const char* mark = "",
                      bool (*unjudged)() = nullptr);

@@ -1,6 +1,5 @@
-// A map file and a catalogue from arbitrary bytes: two bytes giving the map's length (little end
-// first), the map, then the catalogue. The map file test against its byte rule, and the missing
-// map objects report against the linear walk of the section names.
+// Two bytes of the map's length (little end first), the map, the catalogue: the map file test against
+// its byte rule, the missing map objects report against the linear walk of the section names.
 #include "fuzz_support.h"
 
 #include "maps/map_file.h"

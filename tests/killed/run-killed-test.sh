@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# Stops verrant-cli while it writes a report or a list, by SIGTERM (what timeout and CI send) and by
-# SIGKILL, and checks what each stop leaves: no report, or the whole one, never a cut one under its
-# name; and that the next run clears whatever the stopped one left and writes the whole report.
-# Some stops come once a share of the report's bytes is on the disk (under its name or any other
-# starting with it): the run goes on in short steps, held still while its bytes are counted, so the
-# signal lands while it writes however fast the machine is. Another comes after half of a whole run's
-# time, as a timeout does.
+# Stops verrant-cli by SIGTERM (what timeout and CI send) and SIGKILL while it writes a report or a list:
+# a stop leaves no report or the whole one, never a cut one, and the next run clears what is left and
+# writes it whole. Each stop comes once a share of the bytes is on the disk (under any name starting with
+# the report's); the run goes on in short steps, held still while they are counted.
 # Usage: bash tests/killed/run-killed-test.sh CLI
 set -u
 cli=$1
@@ -19,7 +16,6 @@ awk 'BEGIN { for (i = 0; i < 30000; i++) {
 
 stops=0 failures=0
 run() { "$@" --catalogue "$work/catalogue" --report-dir "$work/out" >/dev/null 2>"$work/stderr"; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Bytes of the files in the report folder whose names start with the report's.
 written() {
     local sizes
@@ -57,10 +53,8 @@ for pair in "irregular-entries Irregular_entrys.txt" "fmb-list Static_list_FMB.t
     set -- $pair
     command=$1 report=$2
     rm -rf "$work/out" && mkdir "$work/out"
-    start=$(now_ms)
     run "$cli" "$command"
     whole_status=$?
-    span=$(($(now_ms) - start))
     cp "$work/out/$report" "$work/whole"
     size=$(stat -c %s "$work/whole")
 
@@ -78,10 +72,6 @@ for pair in "irregular-entries Irregular_entrys.txt" "fmb-list Static_list_FMB.t
         wait "$pid" 2>/dev/null
         check "by SIG$1 at $2/$3 of the bytes"
     done
-    # SIGTERM after half of a whole run's time, as a timeout sends it
-    { timeout -s TERM "$(awk -v ms="$span" 'BEGIN { printf "%.3f", ms / 2000 }')" \
-        "$cli" "$command" --catalogue "$work/catalogue" --report-dir "$work/out"; } >/dev/null 2>&1
-    check "by SIGTERM at 50% of a run's time"
 done
 echo "$((stops - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

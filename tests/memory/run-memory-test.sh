@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
-# Peak memory of verrant-cli on a catalogue larger than the limit: every command reads it a block
-# at a time and writes its findings as it finds them, so no command may hold the catalogue, its
-# findings or its progress lines. A catalogue with one very long line may cost that line once more,
-# no more; mesh values of a thousand parts cost by the folders on disk, not by the parts written.
-# Ends with "N passed, M failed".
+# Peak memory of verrant-cli: no command may hold a catalogue larger than the limit, its findings or its
+# progress lines; a very long line may cost itself once more, no more; mesh values of a thousand parts
+# cost by the folders on disk, not by the parts written. Ends with "N passed, M failed".
 set -u
 cd "$(dirname "$0")/../.."
 source tools/script-helpers.sh
@@ -14,6 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 passed=0 failed=0
 limit_kb=$((64 * 1024))
+commands="doubled-objects irregular-entries empty-references wrong-sim-references doubled-used-sims renumber denumber
+    fmb-list fmb-plus-list check-all"
 
 # 1,600,000 objects in 75 MB: each with a number line, an empty mesh key and an irregular line;
 # every fourth name is doubled, so that the doubled check needs more than one window, and the mesh
@@ -42,10 +42,7 @@ check() {
         echo "FAIL: $name: $((peak / 1024)) MB, $seconds s; limit $((limit_kb / 1024)) MB${time_limit:+, $time_limit s}"
     fi
 }
-for command in doubled-objects irregular-entries empty-references renumber denumber fmb-list fmb-plus-list \
-    wrong-sim-references doubled-used-sims check-all; do
-    check "$command" "$command" --progress
-done
+for command in $commands; do check "$command" "$command" --progress; done
 check "missing-objects --all-maps" missing-objects --all-maps --progress
 # Without the progress list check-all shares one read among its checks: still within the limit, and
 # with the reports of the checks run in turn.
@@ -66,10 +63,7 @@ long_line() {
 }
 { long_line; printf '\r\n(1)\r\n[buildings.House$B]\r\nMeshLive 3do/b.sim\r\n'; } >"$work/catalogue"
 limit_kb=$((64 * 1024 + line_kb))
-for command in irregular-entries empty-references doubled-objects wrong-sim-references doubled-used-sims \
-    renumber denumber fmb-list fmb-plus-list check-all; do
-    check "$command, one 60 MB line" "$command"
-done
+for command in $commands; do check "$command, one 60 MB line" "$command"; done
 check "missing-objects --all-maps, one 60 MB line" missing-objects --all-maps
 long_line >"$work/catalogue"
 for command in irregular-entries renumber denumber fmb-list; do
@@ -97,10 +91,7 @@ for kind in name mesh title; do
         esac
         printf '(2)\r\n[buildings.House$B]\r\nMeshLive 3do/b.sim\r\n'
     } >"$work/catalogue"
-    for command in doubled-objects irregular-entries empty-references wrong-sim-references doubled-used-sims \
-        renumber denumber fmb-list fmb-plus-list check-all; do
-        check "$command --progress, a kept $kind of 80 MB" "$command" --progress
-    done
+    for command in $commands; do check "$command --progress, a kept $kind of 80 MB" "$command" --progress; done
     check "check-all, a kept $kind of 80 MB" check-all
     check "missing-objects --all-maps --progress, a kept $kind of 80 MB" missing-objects --all-maps --progress
 done

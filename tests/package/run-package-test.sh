@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# The download: tools/package.sh makes the zip; it must hold the two programs, README.txt (CR LF) and
-# user-guide.html with every picture inside it, and nothing else, and both programs from it must start under Wine: verrant-cli.exe --version
-# prints the version, verrant.exe opens its main window. Uses its own Wine prefix and Xvfb display
-# under build/package-test and stops both. Ends with "N passed, M failed".
+# The zip of tools/package.sh holds the two programs, README.txt (CR LF) and a self-contained
+# user-guide.html only; under Wine verrant-cli.exe --version prints the version and verrant.exe opens its
+# main window (own prefix and Xvfb display under build/package-test). Ends with "N passed, M failed".
 set -u
 cd "$(dirname "$0")/../.."
 work="$PWD/build/package-test"

@@ -12,26 +12,29 @@ using namespace std::string_literals;
 
 namespace {
 
-Strings Lines(const std::string& bytes, bool trimmed = false) {
-    LineReader reader = LinesOf(bytes);
+Strings Take(LineReader& reader, bool trimmed = false) {
     std::string_view line;
     Strings lines;
-    while (trimmed ? NextCatalogueLine(reader, line) : NextPhysicalLine(reader, line))
-        lines.emplace_back(line);
+    while (trimmed ? NextCatalogueLine(reader, line) : NextPhysicalLine(reader, line)) lines.emplace_back(line);
     return lines;
+}
+
+Strings Lines(const std::string& bytes, bool trimmed = false) {
+    LineReader reader = LinesOf(bytes);
+    return Take(reader, trimmed);
 }
 
 class FileLinesTest : public ScratchTest {
 protected:
-    // The lines of the bytes written to a file and read blockSize bytes at a time.
-    Strings FileLines(const std::string& bytes, std::size_t blockSize, bool trimmed = false) {
+    // Opens the reader on the bytes written to a file, read blockSize bytes at a time.
+    void Open(const std::string& bytes, std::size_t blockSize = 1 << 16) {
         Write("lines.txt", bytes);
-        EXPECT_TRUE(MakeFolderCurrent(Folder("")));
+        ASSERT_TRUE(MakeFolderCurrent(Folder("")));
         reader = LinesOfFile(OpenForReading("lines.txt"), blockSize);
-        std::string_view line;
-        Strings lines;
-        while (trimmed ? NextCatalogueLine(reader, line) : NextPhysicalLine(reader, line)) lines.emplace_back(line);
-        return lines;
+    }
+    Strings FileLines(const std::string& bytes, std::size_t blockSize, bool trimmed = false) {
+        Open(bytes, blockSize);
+        return Take(reader, trimmed);
     }
     LineReader reader;
 };
@@ -111,29 +114,20 @@ TEST_F(FileLinesTest, BlocksCutLinesAnywhere) {
 }
 
 TEST_F(FileLinesTest, LookingAheadTakesNoLine) {
-    Write("lines.txt", "ab\r\ncd\ref");
-    ASSERT_TRUE(MakeFolderCurrent(Folder("")));
-    reader = LinesOfFile(OpenForReading("lines.txt"), 2);
+    Open("ab\r\ncd\ref", 2);
     EXPECT_TRUE(reader.Ahead(5).starts_with("ab\r\nc"));
     EXPECT_EQ(reader.Ahead(100), "ab\r\ncd\ref");
-    std::string_view line;
-    Strings lines;
-    while (NextPhysicalLine(reader, line)) lines.emplace_back(line);
-    EXPECT_EQ(lines, Strings({"ab", "cd", "ef"}));
+    EXPECT_EQ(Take(reader), Strings({"ab", "cd", "ef"}));
 }
 
 TEST_F(FileLinesTest, AFailedReadEndsTheLinesAndIsTold) {
-    PosixFileFaults faults;
-    faults.failReadName = "lines.txt";
-    faults.failReadAfterBytes = 8;
-    PosixSetFileFaults(faults);
+    PosixSetFileFaults({.failReadName = "lines.txt", .failReadAfterBytes = 8});
     EXPECT_EQ(FileLines("line 1\nline 2\nline 3\n", 3), Strings({"line 1", "l"}));
     EXPECT_TRUE(reader.ReadFailed());
 }
 
-// A line of many blocks, at the start, in the middle or at the end, with each line end or none at
-// the end of the file, and a CR LF cut by the blocks right after it: read exactly, and the short
-// lines after it too, once the reader has given back the room the long line took.
+// A line of many blocks anywhere, with each line end or none, a CR LF cut right after it: read exactly,
+// and the short lines after it too, once the reader has given back the long line's room.
 TEST_F(FileLinesTest, LongLinesAcrossBlocksWithAndWithoutAFinalLineEnd) {
     const std::string longLine(5000, 'L');
     std::string shortLines;
@@ -151,18 +145,15 @@ TEST_F(FileLinesTest, LongLinesAcrossBlocksWithAndWithoutAFinalLineEnd) {
     }
 }
 
-// Every line kept past its taking, from a file cut into blocks anywhere: a long one keeps the very
-// bytes the reader gave, a short one a copy, and all of them read as the lines were, with the lines
-// after a shared one read on from a fresh block.
+// Lines kept past their taking: a long one keeps the very bytes the reader gave, a short one a copy, and
+// the lines after a shared one are read on from a fresh block.
 TEST_F(FileLinesTest, KeptLinesShareOnlyALongLinesBytes) {
     const std::string longLine(1536 << 10, 'L'), other(1536 << 10, 'M');
     for (const std::string& bytes : {longLine, "a\r\n" + longLine + "\r\nb\r\n" + other + "\n" + longLine + "\r",
                                      "ab\r\n" + longLine.substr(3) + "\r\n" + other + "\r\nc"}) {
         for (std::size_t blockSize : {64, 5000, 1 << 16}) {
             SCOPED_TRACE(std::to_string(bytes.size()) + " bytes in blocks of " + std::to_string(blockSize));
-            Write("lines.txt", bytes);
-            ASSERT_TRUE(MakeFolderCurrent(Folder("")));
-            reader = LinesOfFile(OpenForReading("lines.txt"), blockSize);
+            Open(bytes, blockSize);
             std::vector<KeptText> kept;
             std::string_view line;
             while (NextPhysicalLine(reader, line)) {
@@ -176,17 +167,14 @@ TEST_F(FileLinesTest, KeptLinesShareOnlyALongLinesBytes) {
     }
 }
 
-// A store keeps a long text in the reader's block and turns it there, unless another keeper shares
-// that block: then the store turns a copy and the other keeper's text stays as it was read. A
-// further part of the same line shares the block again.
+// A store turns a long text in the reader's block, unless another keeper shares that block: then it
+// turns a copy. A further part of the same line shares the block again.
 TEST_F(FileLinesTest, StoredLongTextIsTurnedInPlaceOnlyWhenNotShared) {
     const std::string value = "3do/" + std::string(1 << 20, 'v') + "/x.sim";
     std::string turned = value;
     std::replace(turned.begin(), turned.end(), '/', '\\');
     for (bool sharedFirst : {false, true}) {
-        Write("lines.txt", "Title\r\nMesh " + value + "\r\nafter\r\n");
-        ASSERT_TRUE(MakeFolderCurrent(Folder("")));
-        reader = LinesOfFile(OpenForReading("lines.txt"), 4096);
+        Open("Title\r\nMesh " + value + "\r\nafter\r\n", 4096);
         std::string_view line;
         ASSERT_TRUE(NextPhysicalLine(reader, line) && NextPhysicalLine(reader, line));
         KeptText whole = sharedFirst ? KeptText(reader, line) : KeptText();
@@ -204,9 +192,7 @@ TEST_F(FileLinesTest, StoredLongTextIsTurnedInPlaceOnlyWhenNotShared) {
 // Long names held in the reader's blocks count against the window's bytes as copied ones do.
 TEST_F(FileLinesTest, LongHeldNamesFillTheWindow) {
     const std::string name(1 << 20, 'N');
-    Write("lines.txt", name + "1\n" + name + "2\nshort\n");
-    ASSERT_TRUE(MakeFolderCurrent(Folder("")));
-    reader = LinesOfFile(OpenForReading("lines.txt"));
+    Open(name + "1\n" + name + "2\nshort\n");
     HeldNames held(NameWindow{(3 << 20) / 2, 10});
     std::string_view line;
     Strings taken;

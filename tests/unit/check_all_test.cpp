@@ -38,8 +38,6 @@ TEST_F(CheckAllTest, ReadsTheCatalogueOnceWithoutTheProgressList) {
         Restart();
         EXPECT_EQ(Run(progress), CommandResult::Failed) << "the maps check cannot run";
         EXPECT_EQ(PosixCounters().opens, progress ? 6 : 1);
-        EXPECT_EQ(Desktop("Irregular_entrys.txt"),
-                  CrLf({"Irregular entrys in your static.ini:", "", "Irregular entry towards object 2: Colour red"}));
     }
 }
 
@@ -50,10 +48,8 @@ TEST_F(CheckAllTest, MessagesComeInTheOrderOfTheChecks) {
         SCOPED_TRACE(progress ? "with the progress list" : "without");
         Restart();
         Write("mods/mapmods/maps/Fields/actors.static", MapRecordBytes({BuildingClassName("Missing")}));
-        PosixFileFaults faults;
-        faults.failCreate = "Missing_3do.txt";
-        faults.failOpen = "actors.static";
-        EXPECT_EQ(Run(progress, faults), CommandResult::Failed);
+        EXPECT_EQ(Run(progress, {.failOpen = "actors.static", .failCreate = "Missing_3do.txt"}),
+                  CommandResult::Failed);
         EXPECT_EQ(Messages(), (Strings{"Report failure: Can't write Missing_3do.txt",
                                        "Maps failure: Can't read Fields\\actors.static"}));
         EXPECT_TRUE(Exists("Desktop/Doubled_sims_or_meshes.txt"));

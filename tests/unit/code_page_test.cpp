@@ -28,8 +28,5 @@ TEST(CodePage, PathsInUtf8StayAsTheyAre) {
 }
 
 TEST(CodePage, OnlyTheTwoWindowsCodePagesAreKnown) {
-    EXPECT_TRUE(IsKnownCodePage(1252));
-    EXPECT_TRUE(IsKnownCodePage(1251));
-    EXPECT_FALSE(IsKnownCodePage(866));
-    EXPECT_FALSE(IsKnownCodePage(0));
+    for (int page : {1252, 1251, 866, 0}) EXPECT_EQ(IsKnownCodePage(page), page > 1000) << page;
 }

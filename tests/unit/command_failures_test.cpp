@@ -1,6 +1,5 @@
-// Every command's failures, as rows of one table: a catalogue that does not open, a read that
-// fails partway, a report (or the rewrite's temporary file) that cannot be created or written. Each
-// message carries the reason of the file operation that failed for it, and only that one.
+// Every command's failures: a catalogue that does not open or fails partway, a report or static.ini.tmp
+// that cannot be made; each message carries the reason of its own failed file operation, only that.
 #include "commands/command_table.h"
 
 #include "app/app_state.h"
@@ -19,7 +18,7 @@ const std::string Catalogue =
     CrLf({"[***]", "Title Mods", "[buildings.House$A]", "MeshLive", "[buildings.House$A]", "Colour red",
           "MeshLive 3do/a.sim", "MeshDead 3do/a.sim"}) +
     CrLf(Strings(1500, "// " + std::string(100, '-')));
-const std::string Map = "mods/mapmods/maps/Fields/actors.static";
+const std::string Map = "mods/mapmods/maps/Fields/actors.static", Objects = "mods/std/com/maddox/il2/objects";
 const std::string NotOpened = "static.ini failure: Can't open static.ini",
                   ListNotRead = "static.ini failure:: Can't read the static,ini";
 
@@ -32,8 +31,7 @@ struct CommandCase {
 };
 
 std::vector<CommandCase> Cases() {
-    // Commands with a word of their own for a catalogue that does not open; the one-map check ends
-    // without a word.
+    // Commands with words of their own for a catalogue that does not open; the one-map check says none.
     const std::map<std::string, std::string> notOpenedBy = {
         {"fmb-list", ListNotRead},
         {"fmb-plus-list", ListNotRead},
@@ -65,100 +63,73 @@ protected:
         return SystemPathOf(Folder(folder)) + name + ": fault injected";
     }
     std::string OutputFolder(const CommandCase& c) const {
-        return c.output == "static.ini.tmp" ? "mods/std/com/maddox/il2/objects" : "Desktop";
+        return c.output == "static.ini.tmp" ? Objects : "Desktop";
     }
     CommandResult Run(const CommandCase& c, const PosixFileFaults& faults) {
         Restart();
-        UseCatalogue(Catalogue, "mods/std/com/maddox/il2/objects");
+        UseCatalogue(Catalogue, Objects);
         Write(Map, MapRecordBytes({BuildingClassName("Missing")}));
         MapsPattern = DeriveMapsPattern(CatalogueFolder);
         PosixSetFileFaults(faults);
         std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
         return RunCommand(*c.command, c.command->takesMap ? map : "");
     }
-    void ExpectNothingWritten() {
-        EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";
-        EXPECT_FALSE(Exists("mods/std/com/maddox/il2/objects/static.ini.tmp"));
-        EXPECT_EQ(Read("mods/std/com/maddox/il2/objects/static.ini"), Catalogue);
-        EXPECT_TRUE(HeadlessProcesses().empty()) << "no viewer for what was not written";
-    }
 };
 
 }  // namespace
 
-TEST_F(CommandFailuresTest, CatalogueThatDoesNotOpen) {
+// Each fault of each command: told once with its own reason; the catalogue stays, nothing cut is left, and
+// a fault of the catalogue leaves no report at all.
+TEST_F(CommandFailuresTest, EachFaultIsToldWithItsOwnReason) {
     for (const CommandCase& c : Cases()) {
-        SCOPED_TRACE(c.Words());
-        PosixFileFaults faults;
-        faults.failOpen = "static.ini";
-        EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-        Strings told = {c.notOpened, Injected("mods/std/com/maddox/il2/objects", "static.ini")};
-        EXPECT_EQ(MessagesWithReasons(), c.notOpened.empty() ? Strings{} : told);
-        ExpectNothingWritten();
-    }
-}
-
-// Told once, whether the read fails in the first block or in a later one.
-TEST_F(CommandFailuresTest, ReadThatFailsPartwayIsAFailureOfEveryCommand) {
-    for (const CommandCase& c : Cases()) {
-        for (long long after : {40, 100000}) {
-            SCOPED_TRACE(c.Words() + " after " + std::to_string(after));
+        const std::string catalogue = Injected(Objects, "static.ini"), output = Injected(OutputFolder(c), c.output);
+        const Strings notOpened = c.notOpened.empty() ? Strings{} : Strings{c.notOpened, catalogue},
+                      notRead = {"static.ini failure: Can't read static.ini", catalogue},
+                      notWritten = {WriteFailure(c.output), output},
+                      notReplaced = {"static.ini failure: Can't replace static.ini", catalogue};
+        const struct {
+            const char* what;
             PosixFileFaults faults;
-            faults.failReadName = "static.ini";
-            faults.failReadAfterBytes = after;
-            EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-            EXPECT_EQ(MessagesWithReasons(), (Strings{"static.ini failure: Can't read static.ini",
-                                                      Injected("mods/std/com/maddox/il2/objects", "static.ini")}));
-            ExpectNothingWritten();
-        }
-    }
-}
-
-TEST_F(CommandFailuresTest, OutputThatCannotBeCreatedOrWritten) {
-    for (const CommandCase& c : Cases()) {
-        for (bool create : {true, false}) {
-            SCOPED_TRACE(c.Words() + (create ? " create" : " write"));
-            PosixFileFaults faults;
-            (create ? faults.failCreate : faults.failWriteName) = c.output;
-            faults.failWriteAfterBytes = 0;
-            EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-            // Told after the check's later reads and writes went well, still with its own reason.
-            EXPECT_EQ(MessagesWithReasons(), (Strings{WriteFailure(c.output), Injected(OutputFolder(c), c.output)}));
-            // check-all goes on with its other reports
-            for (const StartedProcess& viewer : HeadlessProcesses())
-                EXPECT_EQ(viewer.commandLine.find(c.output), std::string::npos);
-            EXPECT_EQ(Read("mods/std/com/maddox/il2/objects/static.ini"), Catalogue);
-            EXPECT_FALSE(Exists("mods/std/com/maddox/il2/objects/static.ini.tmp"));
+            Strings told;
+            bool ofCatalogue;
+        } rows[] = {
+            {"not opened", {.failOpen = "static.ini"}, notOpened, true},
+            {"read fails early", {.failReadName = "static.ini", .failReadAfterBytes = 40}, notRead, true},
+            {"read fails later", {.failReadName = "static.ini", .failReadAfterBytes = 100000}, notRead, true},
+            {"output not created", {.failCreate = c.output}, notWritten, false},
+            {"output not written", {.failWriteName = c.output, .failWriteAfterBytes = 0}, notWritten, false},
+            {"not replaced", {.failReplace = true}, notReplaced, true},
+        };
+        for (const auto& row : rows) {
+            if (row.faults.failReplace && c.output != "static.ini.tmp") continue;
+            SCOPED_TRACE(c.Words() + ": " + row.what);
+            EXPECT_EQ(Run(c, row.faults), CommandResult::Failed);
+            EXPECT_EQ(MessagesWithReasons(), row.told);
+            EXPECT_EQ(Read(Objects + "/static.ini"), Catalogue);
+            EXPECT_FALSE(Exists(Objects + "/static.ini.tmp"));
             EXPECT_FALSE(Exists("Desktop/" + c.output)) << "nothing cut off is left";
+            for (const StartedProcess& viewer : HeadlessProcesses())  // check-all goes on with its other reports
+                EXPECT_EQ(viewer.commandLine.find(c.output), std::string::npos);
+            if (row.ofCatalogue) {
+                EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";
+                EXPECT_TRUE(HeadlessProcesses().empty());
+            }
         }
-    }
-}
-
-TEST_F(CommandFailuresTest, CatalogueThatCannotBeReplacedStaysAsItWas) {
-    for (const CommandCase& c : Cases()) {
-        if (c.output != "static.ini.tmp") continue;
-        SCOPED_TRACE(c.Words());
-        PosixFileFaults faults;
-        faults.failReplace = true;
-        EXPECT_EQ(Run(c, faults), CommandResult::Failed);
-        EXPECT_EQ(Messages(), Strings{"static.ini failure: Can't replace static.ini"});
-        ExpectNothingWritten();
     }
 }
 
 // A map that passed its test but fails while its names are read is no clean map: the check fails
 // with the reason and writes nothing.
 TEST_F(CommandFailuresTest, MapThatFailsWhileItIsRead) {
-    PosixFileFaults faults;
-    faults.failReadName = "actors.static";
-    faults.failReadAfterBytes = 60000;  // past the test's 50,000 bytes, within the names' 140,000
-    UseCatalogue(Catalogue, "mods/std/com/maddox/il2/objects");
+    UseCatalogue(Catalogue, Objects);
     Write(Map, MapRecordBytes(std::vector<std::string>(4000, BuildingClassName("A"))));
-    PosixSetFileFaults(faults);
+    // past the test's 50,000 bytes, within the names' 140,000
+    PosixSetFileFaults({.failReadName = "actors.static", .failReadAfterBytes = 60000});
     std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
     EXPECT_EQ(RunCommand(*CommandNamed("missing-objects"), map), CommandResult::Failed);
     const std::string path = Folder("mods/mapmods/maps/Fields") + "actors.static";
     EXPECT_EQ(MessagesWithReasons(),
               (Strings{"Maps failure: Can't read " + path, SystemPathOf(path) + ": fault injected"}));
-    ExpectNothingWritten();
+    EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";
+    EXPECT_TRUE(HeadlessProcesses().empty());
 }

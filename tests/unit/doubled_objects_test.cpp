@@ -59,8 +59,7 @@ TEST(DoubledObjects, DoubledNamesInSmallWindowsPairAsTheWholeWalkDoes) {
 TEST(DoubledObjects, DoubledNamesFailWhenALaterPassDoesNotOpen) {
     const std::string catalogue = "[buiA]\n[buiB]\n[buiA]\n";
     int passes = 0, objects = 0;
-    NameWindow window;
-    window.names = 1;
+    NameWindow window{.names = 1};
     std::string failure;
     long long headers = PairDoubledNames(
         [&](LineReader& reader) {

@@ -18,21 +18,8 @@ const std::string Chooser = "Searching static.ini";
 const std::string TwoAs = "[buildings.House$A]\r\n[buildings.House$A]\r\n";
 
 // The menu ids the tests click, as the menu bar's test pins them.
-enum : int {
-    MenuMissingObjects = 2,
-    MenuDoubledObjects = 3,
-    MenuIrregularEntries = 4,
-    MenuWrongSimReferences = 5,
-    MenuRenumber = 6,
-    MenuDenumber = 7,
-    MenuListForFmb = 8,
-    MenuListForFmbPlus = 9,
-    MenuSavePath = 11,
-    MenuClearPath = 12,
-    MenuCredit = 13,
-    MenuDoubledUsedSims = 14,
-    MenuEmptyReferences = 15,
-};
+enum : int { MenuMissingObjects = 2, MenuDoubledObjects, MenuIrregularEntries, MenuRenumber = 6, MenuDenumber,
+             MenuSavePath = 11, MenuClearPath, MenuCredit };
 
 HeadlessStep ToggleClick() { return ControlStep(Main, ProgressToggleId); }
 
@@ -42,6 +29,12 @@ HeadlessStep WhileRunning(std::vector<HeadlessStep> pending, HeadlessStep step) 
         for (const HeadlessStep& each : pending) HeadlessPushPending(each);
         return step();
     };
+}
+
+// The toggle, the list's state and its window, as "down on open".
+std::string ToggleState() {
+    return std::string(IsToggleDown(ProgressToggle) ? "down" : "up") + (ProgressListOn ? " on" : " off") +
+           (ProgressWindow == 0 ? " none" : IsWindowOpen(ProgressWindow) ? " open" : " closed");
 }
 
 // Runs the check between two events, when the command before it has ended.
@@ -67,20 +60,13 @@ class EventLoopTest : public ScratchTest {
 
 }  // namespace
 
+// A close request ends the loop from the progress list window too, and so does the Close item: nothing
+// scripted after either runs. The main window's close box is MissingObjectsWindowOpensWithoutAFolder's.
 TEST_F(EventLoopTest, CloseRequestFromAnyWindowEndsTheLoop) {
-    struct Case {
-        std::string name;
-        std::vector<HeadlessStep> steps;
-    };
-    const std::vector<Case> cases = {
-        {"close box", {CloseStep(Main)}},
-        {"Close item", {MenuStep(Main, MenuClose)}},
-        {"progress list window", {ToggleClick(), CloseStep(ProgressTitle)}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const HeadlessStep& close : {CloseStep(ProgressTitle), MenuStep(Main, MenuClose)}) {
         Restart();
-        for (const HeadlessStep& step : c.steps) HeadlessScript(step);
+        HeadlessScript(ToggleClick());
+        HeadlessScript(close);
         HeadlessScript(MenuStep(Main, MenuClearPath));
         RunMainEventLoop();
         EXPECT_EQ(HeadlessWaitsRunDry(), 0);
@@ -95,20 +81,18 @@ TEST_F(EventLoopTest, ToggleOnOffOnGivesANewEmptyList) {
     HeadlessScript(MenuStep(Main, MenuDoubledObjects));
     HeadlessScript(Look([&] {
         first = ProgressWindow;
-        EXPECT_TRUE(ProgressListOn);
+        EXPECT_EQ(ToggleState(), "down on open");
         EXPECT_FALSE(ProgressLines().empty());
     }));
     HeadlessScript(ToggleClick());
     HeadlessScript(Look([&] {
-        EXPECT_FALSE(ProgressListOn);
         EXPECT_FALSE(IsWindowOpen(first));
-        EXPECT_EQ(ProgressWindow, 0u);
+        EXPECT_EQ(ToggleState(), "up off none");
     }));
     HeadlessScript(ToggleClick());
     HeadlessScript(CloseStep(Main));
     RunMainEventLoop();
-    EXPECT_TRUE(ProgressListOn);
-    EXPECT_TRUE(IsWindowOpen(ProgressWindow));
+    EXPECT_EQ(ToggleState(), "down on open");
     EXPECT_NE(ProgressWindow, first);
     EXPECT_EQ(ProgressLines(), Strings{});
     EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, ProgressTitle, ProgressTitle}));
@@ -134,8 +118,7 @@ TEST_F(EventLoopTest, EventsOfOtherWindowsCreditAndUnusedIdsDoNothing) {
     EXPECT_EQ(Messages(), Strings{});
     EXPECT_TRUE(HeadlessProcesses().empty());
     EXPECT_TRUE(Exists("start/verrant.ini"));
-    EXPECT_TRUE(ProgressListOn);
-    EXPECT_TRUE(IsWindowOpen(ProgressWindow));
+    EXPECT_EQ(ToggleState(), "down on open");
 }
 
 // A click dropped during a check redraws the toggle only; the next click the loop sees takes the
@@ -143,32 +126,21 @@ TEST_F(EventLoopTest, EventsOfOtherWindowsCreditAndUnusedIdsDoNothing) {
 TEST_F(EventLoopTest, ToggleStateIsTakenAtTheNextClickTheLoopSees) {
     CatalogueFolder = catalogue;
     HeadlessScript(WhileRunning({ToggleClick()}, MenuStep(Main, MenuDoubledObjects)));
-    HeadlessScript(Look([] {
-        EXPECT_TRUE(IsToggleDown(ProgressToggle));
-        EXPECT_FALSE(ProgressListOn);
-        EXPECT_EQ(ProgressWindow, 0u);
-    }));
+    HeadlessScript(Look([] { EXPECT_EQ(ToggleState(), "down off none"); }));
     HeadlessScript(ToggleClick());
-    HeadlessScript(Look([] {
-        EXPECT_FALSE(IsToggleDown(ProgressToggle));
-        EXPECT_FALSE(ProgressListOn);
-        EXPECT_EQ(ProgressWindow, 0u);
-    }));
+    HeadlessScript(Look([] { EXPECT_EQ(ToggleState(), "up off none"); }));
 
     Handle opened = 0;
     HeadlessScript(ToggleClick());
     HeadlessScript(WhileRunning({ToggleClick()}, MenuStep(Main, MenuDoubledObjects)));
     HeadlessScript(Look([&] {
         opened = ProgressWindow;
-        EXPECT_FALSE(IsToggleDown(ProgressToggle));
-        EXPECT_TRUE(ProgressListOn);
-        EXPECT_TRUE(IsWindowOpen(ProgressWindow));
+        EXPECT_EQ(ToggleState(), "up on open");
     }));
     HeadlessScript(ToggleClick());
     HeadlessScript(CloseStep(Main));
     RunMainEventLoop();
-    EXPECT_TRUE(IsToggleDown(ProgressToggle));
-    EXPECT_TRUE(ProgressListOn);
+    EXPECT_EQ(ToggleState(), "down on open");
     EXPECT_EQ(ProgressWindow, opened);
     EXPECT_FALSE(ProgressLines().empty());
 }
@@ -261,22 +233,15 @@ TEST_F(EventLoopTest, MenuBarHoldsEveryMenuCommandOfTheTable) {
         }
     };
     walk(HeadlessWindowOf(MainWindow)->menuBar, "");
-    auto item = [](const std::string& path, int id) { return path + " " + std::to_string(id); };
-    const std::string references = "Search/.. reference stuff/";
-    EXPECT_EQ(shown, Strings({item("File/Close", MenuClose),
-                              item("Search/.. missing objects", MenuMissingObjects),
-                              item("Search/.. doubled objects", MenuDoubledObjects),
-                              item("Search/.. irregular entrys", MenuIrregularEntries), "Search/-",
-                              item(references + ".. wrong sim references", MenuWrongSimReferences),
-                              item(references + ".. doubled used sims", MenuDoubledUsedSims),
-                              item(references + ".. empty references", MenuEmptyReferences),
-                              item("Numeration/Renumber static.ini", MenuRenumber),
-                              item("Numeration/Denumber static.ini", MenuDenumber),
-                              item("Create/.. objects list for FMB", MenuListForFmb),
-                              item("Create/.. objects list for FMB+", MenuListForFmbPlus),
-                              item("Path/Save path to static.ini/maps folder", MenuSavePath),
-                              item("Path/Clear path to static.ini/maps folder", MenuClearPath),
-                              item("?/Verrant V.1.3 - keeps your static.ini tidy", MenuCredit)}));
+    const std::string references = "Search/.. reference stuff/.. ";
+    EXPECT_EQ(shown, Strings({"File/Close 1", "Search/.. missing objects 2", "Search/.. doubled objects 3",
+                              "Search/.. irregular entrys 4", "Search/-", references + "wrong sim references 5",
+                              references + "doubled used sims 14", references + "empty references 15",
+                              "Numeration/Renumber static.ini 6", "Numeration/Denumber static.ini 7",
+                              "Create/.. objects list for FMB 8", "Create/.. objects list for FMB+ 9",
+                              "Path/Save path to static.ini/maps folder 11",
+                              "Path/Clear path to static.ini/maps folder 12",
+                              "?/Verrant V.1.3 - keeps your static.ini tidy 13"}));
     for (const Command& command : Commands)
         if (command.menuId != 0 && command.menuId != OpenCatalogueButtonId) {
             EXPECT_EQ(std::count(ids.begin(), ids.end(), command.menuId), 1) << command.menuId;

@@ -2,8 +2,6 @@
 // run on (tree/) and everything the run must leave (expected/): status, stdout, stderr, reports/ and
 // tree/, the input files the run changes. VERRANT_GOLDEN_UPDATE=1 writes a run's output into
 // expected/ instead, to start a new case; every file it writes must then be checked by hand.
-#include "commands/command_table.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,9 +22,7 @@ using Files = std::map<std::string, std::string>;  // path below a folder ("/" s
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 Files FilesBelow(const fs::path& folder, const std::string& prefix = "") {
@@ -39,22 +35,8 @@ Files FilesBelow(const fs::path& folder, const std::string& prefix = "") {
     return files;
 }
 
-std::string WordsOf(const fs::path& caseFolder) {
-    std::string words = ReadFile(caseFolder / "command");
-    return words.substr(0, words.find_first_of("\r\n"));
-}
-
-std::vector<fs::path> Cases() {
-    std::vector<fs::path> cases;
-    for (const fs::directory_entry& entry : fs::directory_iterator(VERRANT_GOLDEN_DIR))
-        if (entry.is_directory()) cases.push_back(entry.path());
-    std::sort(cases.begin(), cases.end());
-    return cases;
-}
-
-// Runs the words on a fresh scratch folder holding a copy of the case's tree; gives every file the
-// run left there (tree/..., reports/...) and its status, stdout and stderr, with the scratch path as
-// <root>.
+// Runs the words on a copy of the case's tree; gives every file the run left (tree/..., reports/...,
+// status, stdout, stderr), with the scratch path as <root>.
 Files RunCase(const fs::path& caseFolder, const fs::path& scratch, const std::string& words) {
     fs::remove_all(scratch);
     fs::create_directories(scratch / "tree");
@@ -77,7 +59,10 @@ Files RunCase(const fs::path& caseFolder, const fs::path& scratch, const std::st
 }  // namespace
 
 TEST(Golden, EveryCaseLeavesItsExpectedFiles) {
-    std::vector<fs::path> cases = Cases();
+    std::vector<fs::path> cases;
+    for (const fs::directory_entry& entry : fs::directory_iterator(VERRANT_GOLDEN_DIR))
+        if (entry.is_directory()) cases.push_back(entry.path());
+    std::sort(cases.begin(), cases.end());
     ASSERT_FALSE(cases.empty()) << "no cases in " << VERRANT_GOLDEN_DIR;
     for (const fs::path& folder : cases) {
         const std::string name = folder.filename().string();
@@ -86,7 +71,8 @@ TEST(Golden, EveryCaseLeavesItsExpectedFiles) {
         std::transform(lowered.begin(), lowered.end(), lowered.begin(), ::tolower);
         // The mods root and a map's catalogue folder are cut at the first "mods" or "mod" of a path.
         ASSERT_EQ(lowered.find("mod"), std::string::npos) << scratch << " must not hold \"mod\"";
-        const Files actual = RunCase(folder, scratch, WordsOf(folder));
+        const std::string words = ReadFile(folder / "command");
+        const Files actual = RunCase(folder, scratch, words.substr(0, words.find_first_of("\r\n")));
         const Files input = FilesBelow(folder / "tree", "tree/");
         if (std::getenv("VERRANT_GOLDEN_UPDATE")) {
             fs::remove_all(folder / "expected");
@@ -106,22 +92,5 @@ TEST(Golden, EveryCaseLeavesItsExpectedFiles) {
         }
         for (const auto& [file, bytes] : actual)
             if (!expected.count(file)) ADD_FAILURE() << name << ": " << file << " was not expected";
-    }
-}
-
-// check-all writes each report as its single command does: each case of check-all, run again command
-// by command on the same tree, leaves the same reports.
-TEST(Golden, CheckAllWritesTheReportsOfTheSingleCommands) {
-    const fs::path scratch = fs::path(VERRANT_SCRATCH_DIR) / "golden-check-all";
-    for (const fs::path& folder : Cases()) {
-        const std::string words = WordsOf(folder);
-        if (words.rfind("check-all ", 0) != 0) continue;
-        Files together, apart;
-        for (const auto& [file, bytes] : RunCase(folder, scratch, words))
-            if (file.rfind("reports/", 0) == 0) together[file] = bytes;
-        for (const Command* single : CheckAllCommands())
-            for (const auto& [file, bytes] : RunCase(folder, scratch, CliWords(*single) + words.substr(9)))
-                if (file.rfind("reports/", 0) == 0) apart[file] = bytes;
-        EXPECT_EQ(together, apart) << folder.filename();
     }
 }

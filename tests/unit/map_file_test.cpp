@@ -96,27 +96,20 @@ class AllMapsWalkTest : public ScratchTest {
 
 }  // namespace
 
-// A folder that cannot be listed and a map that cannot be read are named with their reasons and fail
-// the check; the maps that could be read are still checked and reported, and nothing is called clean.
-// check-all on such a tree is the golden case check-all-map-cannot-be-read.
+// A folder that cannot be listed is named with its reason and fails the check; the maps that could be
+// read are still checked and reported. A map that cannot be read is the golden all-maps-map-cannot-be-read.
 TEST_F(AllMapsWalkTest, WhatCannotBeReadFailsTheCheckAndTheRestIsReported) {
     Write(Maps + "Coast/actors.static", MapRecordBytes({BuildingClassName("X")}));
     Write(Maps + "Locked/actors.static", MapRecordBytes({BuildingClassName("X")}));
     Write(Maps + "Plain/actors.static", MapRecordBytes({BuildingClassName("A")}));
-    fs::create_directories(Host(Maps + "Plain/Broken"));
-    fs::create_symlink("gone", Host(Maps + "Plain/Broken/actors.static"));
-    PosixFileFaults faults;
-    faults.failList = "Locked";
-    PosixSetFileFaults(faults);
+    PosixSetFileFaults({.failList = "Locked"});
     AllMapsCount count;
     EXPECT_EQ(Check(count), CommandResult::Failed);
     EXPECT_EQ(
         AllMapsSummary(count),
-        "2 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 2 could not be read");
+        "2 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 1 could not be read");
     EXPECT_EQ(MessagesWithReasons(),
-              (Strings{"Maps failure: Can't read Locked\\", SystemPath(Maps + "Locked") + ": fault injected",
-                       "Maps failure: Can't read Plain\\Broken\\actors.static",
-                       SystemPath(Maps + "Plain/Broken/actors.static") + ": No such file or directory"}));
+              (Strings{"Maps failure: Can't read Locked\\", SystemPath(Maps + "Locked") + ": fault injected"}));
     EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"),
               CrLf({"Missing objects of all maps in your static.ini:", "", "Map: Coast\\actors.static",
                     "buildings.House$X"}));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -44,15 +45,13 @@ protected:
 // Every entry counts once per searched 3do folder: the bar first moves after 5000 visits, then after
 // every 4999 more, and comes round to 1 after 35.
 TEST_F(MeshFolderSearchTest, BarMovesAfter5000VisitsThenEvery4999) {
+    std::vector<int> roundAndOne(35);
+    std::iota(roundAndOne.begin(), roundAndOne.end(), 1);
+    roundAndOne.push_back(1);
     const struct {
         std::size_t entries, folders;
         std::vector<int> moves;
-    } cases[] = {{4999, 1, {}},
-                 {5000, 1, {1}},
-                 {4999, 2, {1}},
-                 {3333, 3, {1, 2}},
-                 {2600, 70, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
-                             19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 1}}};
+    } cases[] = {{4999, 1, {}}, {5000, 1, {1}}, {4999, 2, {1}}, {3333, 3, {1, 2}}, {2600, 70, roundAndOne}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.entries) + " entries, folders: " + std::to_string(c.folders));
         Restart();
@@ -104,21 +103,19 @@ TEST_F(MeshFolderSearchTest, MatchesThePlainSearchOnRandomTrees) {
             index.push_back(Entry(random() % 5 == 0 ? "" : "Title Mods", value(), value(), value()));
         std::vector<MeshIndexEntry> plainIndex = index;
 
-        HeadlessReset();
-        PosixResetFiles();
+        auto freshBar = [&] {
+            HeadlessReset();
+            PosixResetFiles();
+            OpenProgressList();
+            return NewBar();
+        };
         ProgressListOn = true;
-        OpenProgressList();
-        Handle bar = NewBar();
+        Handle bar = freshBar();
         SearchModMeshFoldersPlainly(plainIndex, Folder(mods), bar);
         PosixFileCounters plain = PosixCounters();
         Strings plainLines = ProgressLines();
         std::vector<int> plainMoves = HeadlessControlOf(bar)->positionsSet;
-
-        HeadlessReset();
-        PosixResetFiles();
-        OpenProgressList();
-        bar = NewBar();
-        SearchModMeshFolders(index, Folder(mods), bar);
+        SearchModMeshFolders(index, Folder(mods), bar = freshBar());
         EXPECT_EQ(Flags(index), Flags(plainIndex)) << "seed " << seed;
         EXPECT_EQ(ProgressLines(), plainLines) << "seed " << seed;
         EXPECT_EQ(HeadlessControlOf(bar)->positionsSet, plainMoves) << "seed " << seed;
@@ -175,8 +172,7 @@ TEST_F(MeshFolderSearchTest, SmallWindowsCheckAsOneWindowDoes) {
     ProgressListOn = true;
     auto run = [&](std::size_t window) {
         std::string outputs;
-        SharedMeshIndex shared;
-        shared.forASecondCheck = true;
+        SharedMeshIndex shared{.forASecondCheck = true};
         for (MeshCheck check : {MeshCheck::MissingMeshes, MeshCheck::SharedLiveDeadMeshes}) {
             for (bool sharing : {false, true}) {
                 OpenProgressList();

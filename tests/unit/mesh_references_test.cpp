@@ -12,8 +12,8 @@ Strings MeshIndexOf(const std::string& catalogue) {
     MeshIndex index = BuildMeshIndex(lines);
     Strings described;
     for (const MeshIndexEntry& e : index.entries)
-        described.push_back(
-            Joined({std::to_string(e.number), e.title, e.sectionName, e.mesh, e.meshLive, e.meshDead}));
+        described.push_back(std::to_string(e.number) + "|" + std::string(e.title) + "|" + std::string(e.sectionName) +
+                            "|" + std::string(e.mesh) + "|" + std::string(e.meshLive) + "|" + std::string(e.meshDead));
     return described;
 }
 
@@ -44,10 +44,8 @@ TEST_F(MeshReferencesTest, LaterWindowThatFailsToReadRemovesTheReport) {
         UseCatalogue(CrLf({"[***]", "Title Mods", "[buildings.House$A]", "Mesh 3do/a.sim", "[buildings.House$B]"}) +
                          CrLf(Strings(1500, "// " + std::string(100, '-'))),
                      "Game/mods/std/com/maddox/il2/objects");
-        PosixFileFaults faults;
-        faults.failReadName = "static.ini";
-        faults.failReadAfterBytes = 100000;  // past the block that holds both headers
-        PosixSetFileFaults(faults);
+        // past the block that holds both headers
+        PosixSetFileFaults({.failReadName = "static.ini", .failReadAfterBytes = 100000});
         EXPECT_EQ(CheckMeshReferences(CatalogueFolder, Folder("Game/mods"), check, 1), CommandResult::Failed);
         EXPECT_EQ(Messages(), Strings({"static.ini failure: Can't read static.ini"}));
         EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop")));

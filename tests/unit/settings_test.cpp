@@ -53,10 +53,7 @@ TEST_F(SettingsTest, FileThatCannotBeReadWholeStaysAndChangesNothing) {
         SCOPED_TRACE(readBytes);
         Restart();
         Write("start/verrant.ini", catalogue);
-        PosixFileFaults faults;
-        faults.failReadName = "verrant.ini";
-        faults.failReadAfterBytes = readBytes;
-        PosixSetFileFaults(faults);
+        PosixSetFileFaults({.failReadName = "verrant.ini", .failReadAfterBytes = readBytes});
         CatalogueFolder = "D:\\kept\\";
         EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::NotRead);
         EXPECT_EQ(CatalogueFolder + MapsPattern, "D:\\kept\\");
@@ -84,26 +81,26 @@ TEST_F(SettingsTest, FolderWithoutCatalogueIsForgotten) {
 }
 
 TEST_F(SettingsTest, SavingWritesTheFolderWithoutLineEndOrSaysItCannot) {
-    PosixFileFaults cannotCreate, cannotWrite;
-    cannotCreate.failCreate = cannotWrite.failWriteName = "verrant.ini";
-    cannotWrite.failWriteAfterBytes = 4;
     const struct {
         PosixFileFaults faults;
-        std::string startFolder, message, left;  // left: what verrant.ini holds afterwards
+        std::string start, left;  // left: what verrant.ini holds afterwards
     } cases[] = {
-        {{}, Folder("start"), "Path saved: Path saved in verrant.ini", catalogue},
-        {cannotCreate, Folder("start"), "Path not saved: Can't write verrant.ini in " + Folder("start"), "old\r\nmore"},
-        {cannotWrite, Folder("start"), "Path not saved: Can't write verrant.ini in " + Folder("start"), ""},
-        {{}, Folder("gone"), "Path not saved: Can't write verrant.ini in " + Folder("gone"), "old\r\nmore"},
+        {{}, "start", catalogue},
+        {{.failCreate = "verrant.ini"}, "start", "old\r\nmore"},
+        {{.failWriteName = "verrant.ini", .failWriteAfterBytes = 4}, "start", ""},
+        {{}, "gone", "old\r\nmore"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
+        const bool saved = c.left == catalogue;
+        SCOPED_TRACE(c.start + ", left: " + c.left);
         Restart();
         Write("start/verrant.ini", "old\r\nmore");
         PosixSetFileFaults(c.faults);
         MakeFolderCurrent(catalogue);
-        EXPECT_EQ(SavePath(catalogue, c.startFolder), c.left == catalogue);
-        EXPECT_EQ(Messages(), Strings{c.message});
+        EXPECT_EQ(SavePath(catalogue, Folder(c.start)), saved);
+        const std::string said = saved ? "Path saved: Path saved in verrant.ini"
+                                       : "Path not saved: Can't write verrant.ini in " + Folder(c.start);
+        EXPECT_EQ(Messages(), Strings{said});
         EXPECT_EQ(Read("start/verrant.ini"), c.left);
         EXPECT_FALSE(Exists("Sim/MODS/STD/com/maddox/il2/objects/verrant.ini"));
     }
@@ -140,11 +137,8 @@ TEST_F(SettingsTest, FirstStartAsksAndSavesTheChosenFolder) {
 }
 
 TEST_F(SettingsTest, FolderThatCannotBeSavedServesThisRun) {
-    PosixFileFaults faults;
-    faults.failCreate = "verrant.ini";
-    PosixSetFileFaults(faults);
-    HeadlessScript(BrowserStep(Chooser, catalogue, "", false));
-    HeadlessScript(ChooserOkStep());
+    PosixSetFileFaults({.failCreate = "verrant.ini"});
+    ScriptChoosing(catalogue);
     EXPECT_EQ(RunVerrant(), 0);
     EXPECT_EQ(Messages(), Strings({Question, "Path not saved: Can't write verrant.ini in " + Folder("start")}));
     EXPECT_EQ(CatalogueFolder, catalogue);

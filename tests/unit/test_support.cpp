@@ -7,7 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -55,9 +55,7 @@ void ScratchTest::Write(const std::string& relative, const std::string& bytes) c
 
 std::string ScratchTest::Read(const std::string& relative) const {
     std::ifstream in(Host(relative), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 bool ScratchTest::Exists(const std::string& relative) const { return fs::exists(Host(relative)); }
@@ -85,26 +83,8 @@ void ScratchTest::Restart() {
     SetUp();
 }
 
-std::string Joined(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (std::string_view part : parts) text.append(part).append("|");
-    text.pop_back();
-    return text;
-}
-
 std::string CrLf(const Strings& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
-}
-
-HeadlessStep ChooserOkStep() {
-    return [] {
-        Event event;
-        event.window = HeadlessFindWindow("Searching static.ini");
-        event.kind = EventKind::Control;
-        event.control = HeadlessControlByKind(event.window, "push");
-        event.id = HeadlessControlOf(event.control)->id;
-        return event;
-    };
 }

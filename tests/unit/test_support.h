@@ -6,15 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 using Strings = std::vector<std::string>;
 
-// Creates a fresh scratch folder with a Desktop folder in it, resets the headless platform and
-// the application state, and points the desktop there.
+// A fresh scratch folder holding the desktop, with the headless platform and application state reset.
 class ScratchTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -30,7 +27,6 @@ protected:
     // Writes static.ini into a catalogue folder and makes it the known catalogue folder.
     void UseCatalogue(const std::string& bytes, const std::string& folder = "mods/std/com/maddox/il2/objects");
     std::string Desktop(const std::string& name) const { return Read("Desktop/" + name); }
-    // Lines of the open progress list.
     Strings ProgressLines() const;
     // Titles and texts of the message boxes shown, as "Title: text".
     Strings Messages() const;
@@ -43,10 +39,7 @@ protected:
 };
 
 // A click on "OK" in the folder chooser.
-HeadlessStep ChooserOkStep();
-
-// Joins the parts with "|" between them, to compare a record as one string.
-std::string Joined(std::initializer_list<std::string_view> parts);
+inline HeadlessStep ChooserOkStep() { return ControlStep("Searching static.ini", 2); }
 
 // Joins lines each followed by CR LF.
 std::string CrLf(const Strings& lines);

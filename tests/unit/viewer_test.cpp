@@ -1,5 +1,4 @@
-// The text viewer: Notepad from the Windows folder, started in the file's folder; the shell's
-// open as the second way; a catalogue that no way can show is told.
+// The viewer: Notepad from the Windows folder, started in the file's folder, else the shell's open.
 #include "app/reports.h"
 
 #include "test_support.h"
@@ -34,7 +33,8 @@ TEST_F(ScratchTest, ViewerStartsNotepadOrFallsBackToTheShell) {
         if (c.messages.empty()) {
             ASSERT_EQ(HeadlessProcesses().size(), 1u);
             auto described = [](const StartedProcess& p) {
-                return Joined({p.commandLine, p.workingFolder, p.throughShell ? "shell" : "", p.file, p.parameters});
+                return p.commandLine + "|" + p.workingFolder + (p.throughShell ? "|shell|" : "||") + p.file + "|" +
+                       p.parameters;
             };
             EXPECT_EQ(described(HeadlessProcesses()[0]), described(c.expected));
         }

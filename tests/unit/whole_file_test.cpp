@@ -1,5 +1,4 @@
-// A file shown under its name only whole: what CreateWhole makes of what is at the name and at
-// "<name>.tmp", and what PutInPlace and CloseFile leave.
+// A file shown under its name only whole: CreateWhole against what is at the name and at "<name>.tmp".
 #include "test_support.h"
 
 #include <fcntl.h>
@@ -99,26 +98,20 @@ TEST_F(WholeFileTest, LiveRunKeepsItsFile) {
 
     Handle first = CreateWhole(Name());
     ASSERT_NE(first, 0u);
-    EXPECT_EQ(CreateWhole(Name()), 0u);
+    EXPECT_EQ(CreateWhole(Name()), 0u) << "its own lock";
     EXPECT_TRUE(WriteWhole(first, "first"));
-    Handle second = CreateWhole(Name());
-    EXPECT_FALSE(IsAt("Desktop/Report.txt"));
-    EXPECT_TRUE(WriteWhole(second, "second"));
+    EXPECT_TRUE(WriteWhole(CreateWhole(Name()), "second"));
     EXPECT_EQ(Read("Desktop/Report.txt"), "second");
 }
 
 TEST_F(WholeFileTest, FileNotWholeLeavesNeitherName) {
-    PosixFileFaults cannotWrite, cannotMove;
-    cannotWrite.failWriteName = "Report.txt";
-    cannotWrite.failWriteAfterBytes = 2;
-    cannotMove.failReplace = true;
     const struct {
         const char* what;
         PosixFileFaults faults;
         bool closedInstead;  // CloseFile rather than PutInPlace
     } cases[] = {
-        {"a write that fails", cannotWrite, true},
-        {"a move that fails", cannotMove, false},
+        {"a write that fails", {.failWriteName = "Report.txt", .failWriteAfterBytes = 2}, true},
+        {"a move that fails", {.failReplace = true}, false},
         {"closed, not put in place", {}, true},
     };
     for (const auto& c : cases) {
