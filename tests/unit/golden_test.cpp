@@ -2,6 +2,8 @@
 // run on (tree/) and everything the run must leave (expected/): status, stdout, stderr, reports/ and
 // tree/, the input files the run changes. VERRANT_GOLDEN_UPDATE=1 writes a run's output into
 // expected/ instead, to start a new case; every file it writes must then be checked by hand.
+#include "commands/command_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,5 +94,24 @@ TEST(Golden, EveryCaseLeavesItsExpectedFiles) {
         }
         for (const auto& [file, bytes] : actual)
             if (!expected.count(file)) ADD_FAILURE() << name << ": " << file << " was not expected";
+    }
+}
+
+// check-all writes each report as its single command does: each check-all case, run again command by
+// command (as the table gives check-all's commands) on the same tree, leaves the same files.
+TEST(Golden, CheckAllWritesTheReportsOfTheSingleCommands) {
+    const fs::path scratch = fs::path(VERRANT_SCRATCH_DIR) / "golden-check-all";
+    for (const fs::directory_entry& entry : fs::directory_iterator(VERRANT_GOLDEN_DIR)) {
+        std::string words = ReadFile(entry.path() / "command");
+        words = words.substr(0, words.find_first_of("\r\n"));
+        if (words.rfind("check-all ", 0) != 0) continue;
+        auto written = [&](const std::string& run) {
+            Files files = RunCase(entry.path(), scratch, run);
+            for (const char* said : {"stdout", "stderr", "status"}) files.erase(said);
+            return files;
+        };
+        Files apart;
+        for (const Command* single : CheckAllCommands()) apart.merge(written(CliWords(*single) + words.substr(9)));
+        EXPECT_EQ(written(words), apart) << entry.path().filename();
     }
 }
