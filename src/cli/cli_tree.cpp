@@ -1,11 +1,9 @@
 #include "cli/cli_tree.h"
 
 #include "app/app_state.h"
-#include "catalogue/text.h"
 #include "location/catalogue_from_tree.h"
 #include "platform/windows/headless/headless.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -36,18 +34,8 @@ std::string FolderAsListed(const std::string& folder) {
     std::string listed = folder.substr(0, end + 1);  // "\" on Linux, the drive and "\" on Windows
     for (std::size_t start = end + 1; (end = folder.find('\\', start)) != std::string::npos; start = end + 1) {
         const std::string name = folder.substr(start, end - start);
-        std::string found = name;
-        std::vector<FolderEntry> entries;
-        // The exact name first, then one in another letter case, as the file layer takes them.
-        auto exact = [&name](const FolderEntry& entry) { return entry.name == name; };
-        if (ListFolder(listed + "*.*", entries) && std::none_of(entries.begin(), entries.end(), exact)) {
-            for (const FolderEntry& entry : entries)
-                if (LowerCopy(entry.name) == LowerCopy(name)) {
-                    found = entry.name;
-                    break;
-                }
-        }
-        listed += found + "\\";
+        const std::string found = SubFolderNamed(listed, name);
+        listed = found.empty() ? listed + name + "\\" : found;
     }
     return listed;
 }

@@ -8,21 +8,6 @@
 
 namespace {
 
-// The folder's sub-folder of that lower-case name as every lookup takes it: the name itself first,
-// then the first listed in another letter case; a file of that name is no folder. In the disk's own
-// letter case, ending in "\"; "" when there is none.
-std::string SubFolderNamed(const std::string& folder, const std::string& name) {
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder + "*.*", entries)) return "";
-    const FolderEntry* match = nullptr;
-    for (const FolderEntry& entry : entries) {
-        if (!entry.isFolder || LowerCopy(entry.name) != name) continue;
-        if (entry.name == name) return folder + entry.name + "\\";
-        if (!match) match = &entry;
-    }
-    return match ? folder + match->name + "\\" : "";
-}
-
 // "D:\Sim\MODS\" gives "D:\Sim\", "D:\" and "\" give "".
 std::string ParentFolder(const std::string& folder) {
     if (folder.size() < 2) return "";
@@ -31,6 +16,19 @@ std::string ParentFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string SubFolderNamed(const std::string& folder, const std::string& name) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder + "*.*", entries)) return "";
+    const std::string lowered = LowerCopy(name);
+    const FolderEntry* match = nullptr;
+    for (const FolderEntry& entry : entries) {
+        if (!entry.isFolder || LowerCopy(entry.name) != lowered) continue;
+        if (entry.name == name) return folder + entry.name + "\\";
+        if (!match) match = &entry;
+    }
+    return match ? folder + match->name + "\\" : "";
+}
 
 bool FindCatalogueInTree(const std::string& folder, TreeFolders& found) {
     for (std::string above = folder; !above.empty(); above = ParentFolder(above)) {

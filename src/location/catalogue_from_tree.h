@@ -13,5 +13,9 @@ struct TreeFolders {
 // static.ini, names in any letter case as Windows matches them. False when no folder up to the root
 // has one.
 bool FindCatalogueInTree(const std::string& folder, TreeFolders& found);
+// The folder's sub-folder of that name as every lookup takes it: the name itself first, then the
+// first listed in another letter case; a file of that name is no folder. In the disk's own letter
+// case, ending in "\"; "" when there is none.
+std::string SubFolderNamed(const std::string& folder, const std::string& name);
 // The maps folder of a tree: mapmods\maps\ under its mods folder.
 std::string MapsFolderOf(const std::string& modsFolder);
