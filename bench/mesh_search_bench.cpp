@@ -9,8 +9,8 @@
 #include "app/app_state.h"
 #include "checks/mesh_folder_search.h"
 #include "plain_mesh_search.h"
-#include "platform/files/posix/posix_files.h"
-#include "platform/windows/headless/headless.h"
+#include "file_faults.h"
+#include "scripted_windows.h"
 
 #include <chrono>
 #include <cstdio>
@@ -78,28 +78,27 @@ std::vector<MeshIndexEntry> MakeIndex(const Tree& tree, TextStore& text) {
 
 struct Run {
     double seconds = 0;
-    PosixFileCounters counters;
+    long long opens = 0, listings = 0;
     std::vector<int> barMoves;
     std::string flags;
 };
 
 Run Measure(const Tree& tree, void (*search)(std::vector<MeshIndexEntry>&, const std::string&, Handle)) {
-    HeadlessReset();
-    PosixResetFiles();
+    ScriptedReset();
     ProgressListOn = false;
     Handle bar =
         AddProgressBar(OpenTopWindow("Wait", 400, 340, 180, 40, FrameStyle{}), 10, 10, 160, 20, 0, 35);
     TextStore text;
     std::vector<MeshIndexEntry> index = MakeIndex(tree, text);
     std::string modsRoot = ProgramPathOf(tree.folder + "/mods") + "\\";
-    PosixFileCounters before = PosixCounters();
+    SetFileFaults();
     auto start = std::chrono::steady_clock::now();
     search(index, modsRoot, bar);
     Run run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.counters.opens = PosixCounters().opens - before.opens;
-    run.counters.listings = PosixCounters().listings - before.listings;
-    run.barMoves = HeadlessControlOf(bar)->positionsSet;
+    run.opens = ReadingOpens();
+    run.listings = Listings();
+    run.barMoves = ScriptedControlOf(bar)->positionsSet;
     for (const MeshIndexEntry& e : index)
         run.flags +=
             std::string(1, '0' + e.meshFound) + char('0' + e.meshLiveFound) + char('0' + e.meshDeadFound);
@@ -121,14 +120,14 @@ int main(int argc, char** argv) {
     GenerateTree(tree);
 
     Run fast = Measure(tree, SearchModMeshFolders);
-    std::printf("search: %10.3f s %12lld opens %10lld listings\n", fast.seconds, fast.counters.opens,
-                fast.counters.listings);
+    std::printf("search: %10.3f s %12lld opens %10lld listings\n", fast.seconds, fast.opens,
+                fast.listings);
     std::fflush(stdout);
     Run plain = Measure(tree, SearchModMeshFoldersPlainly);
-    std::printf("plain:  %10.3f s %12lld opens %10lld listings\n", plain.seconds, plain.counters.opens,
-                plain.counters.listings);
+    std::printf("plain:  %10.3f s %12lld opens %10lld listings\n", plain.seconds, plain.opens,
+                plain.listings);
     std::printf("ratio (plain / search): time %.1fx, opens %.1fx\n", Ratio(plain.seconds, fast.seconds),
-                Ratio(static_cast<double>(plain.counters.opens), static_cast<double>(fast.counters.opens)));
+                Ratio(static_cast<double>(plain.opens), static_cast<double>(fast.opens)));
     bool same = fast.flags == plain.flags && fast.barMoves == plain.barMoves;
     std::printf("same flags and bar moves: %s (%zu bar moves)\n", same ? "yes" : "NO", fast.barMoves.size());
     return same ? 0 : 1;

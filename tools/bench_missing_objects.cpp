@@ -7,8 +7,7 @@
 #include "map_records.h"
 #include "maps/map_file.h"
 #include "maps/missing_map_objects.h"
-#include "platform/files/posix/posix_files.h"
-#include "platform/windows/headless/headless.h"
+#include "scripted_windows.h"
 
 #include <algorithm>
 #include <chrono>
@@ -87,10 +86,9 @@ int main(int argc, char** argv) {
     WriteFile(map, MapRecordBytes(PlacedClassNames()));
     std::filesystem::create_directories(tree / "reports");
 
-    HeadlessReset();
-    PosixResetFiles();
+    ScriptedReset();
     ClearAppState();
-    HeadlessSetDesktopFolder(ProgramPathOf((tree / "reports").string()) + "\\");
+    ScriptedSetDesktopFolder(ProgramPathOf((tree / "reports").string()) + "\\");
     std::string catalogueFolder = ProgramPathOf(catalogue.string()) + "\\";
     std::string mapPath = ProgramPathOf(map.string());
     std::size_t slash = mapPath.rfind('\\');
@@ -98,7 +96,8 @@ int main(int argc, char** argv) {
 
     double wholeCheck = BestTime([&] { FindMissingMapObjects(mapFolder + "*" + mapName, catalogueFolder); });
 
-    std::string mapText, readFailure;
+    std::string mapText;
+    FileFailure readFailure;
     ReadMapFileText(mapFolder, mapName, mapText, readFailure);
     std::vector<std::string> names = ExtractMapObjectNames(mapText);
     std::ifstream catalogueFile(catalogue / "static.ini", std::ios::binary);

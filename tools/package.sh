@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 source tools/script-helpers.sh
 ensure_packages cmake make g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 zip pandoc nlohmann-json3-dev
 
-version=$(sed -n 's/.*VALUE "ProductVersion", "\([0-9.]*\)".*/\1/p' src/platform/windows/win32/verrant.rc)
+version=$(sed -n 's/.*VALUE "ProductVersion", "\([0-9.]*\)".*/\1/p' src/platform/gui/win32/verrant.rc)
 name="verrant-$version-win64"
 mkdir -p build/logs
 # The test command's MinGW build, so that a package after the tests costs no second build.

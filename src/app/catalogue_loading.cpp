@@ -2,17 +2,16 @@
 
 #include "app/messages.h"
 
-void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened,
-                          const std::string& fileFailure) {
+void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened, const FileFailure& behind) {
     if (read == FileRead::FailedPartway)
-        ShowMessage(CantReadCatalogue.title, CantReadCatalogue.text, fileFailure);
+        ShowMessage(CantReadCatalogue.title, CantReadCatalogue.text, behind);
     else if (read == FileRead::NotOpened && !notOpened.title.empty())
-        ShowMessage(notOpened.title, notOpened.text, fileFailure);
+        ShowMessage(notOpened.title, notOpened.text, behind);
 }
 
 bool OpenCatalogue(const std::string& folder, LineReader& catalogue, const CatalogueOpenFailure& notOpened) {
     if (OpenCatalogueSilently(folder, catalogue)) return true;
-    TellCatalogueFailure(FileRead::NotOpened, notOpened, catalogue.FileFailure());
+    TellCatalogueFailure(FileRead::NotOpened, notOpened, catalogue.Failure());
     return false;
 }
 
@@ -22,7 +21,7 @@ bool OpenCatalogueSilently(const std::string& folder, LineReader& catalogue) {
 
 bool ReadToTheEnd(const LineReader& catalogue) {
     if (!catalogue.ReadFailed()) return true;
-    TellCatalogueFailure(FileRead::FailedPartway, {}, catalogue.FileFailure());
+    TellCatalogueFailure(FileRead::FailedPartway, {}, catalogue.Failure());
     return false;
 }
 

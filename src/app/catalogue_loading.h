@@ -26,9 +26,8 @@ const CatalogueOpenFailure CantReadCatalogue = {"static.ini failure", "Can't rea
 
 // Tells the user why the catalogue could not be read: a read that failed partway is
 // "Can't read static.ini" for every command, a catalogue that did not open in the command's words;
-// fileFailure is the reason the reader took when its open or read failed.
-void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened,
-                          const std::string& fileFailure);
+// behind is the open or read that failed, as the reader took it.
+void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened, const FileFailure& behind);
 // Opens static.ini in the folder for reading line by line; false, with the user told, when it does
 // not open.
 bool OpenCatalogue(const std::string& folder, LineReader& catalogue, const CatalogueOpenFailure& notOpened);

@@ -2,40 +2,34 @@
 
 #include "platform/platform.h"
 
-#include <cstdlib>
 #include <utility>
 
 namespace {
 
-std::function<void(const std::string&)> FileFailureTeller;  // none in the desktop program
-
 bool Holding = false;
-std::vector<HeldMessage> Held;
+std::vector<Message> Held;
 
 }  // namespace
 
-void ShowMessage(const std::string& title, const std::string& text, const std::string& fileFailure) {
+void ShowMessage(const std::string& title, const std::string& text, const FileFailure& behind) {
     if (Holding) {
-        Held.push_back({title, text, fileFailure});
+        Held.push_back({title, text, behind});
         return;
     }
-    ShowMessageBox(title, text);
-    if (!fileFailure.empty() && FileFailureTeller) FileFailureTeller(fileFailure);
+    ShowMessageBox(title, text, behind);
 }
+
+void ShowMessage(const Message& message) { ShowMessage(message.title, message.text, message.behind); }
 
 void HoldMessages() { Holding = true; }
 
-std::vector<HeldMessage> StopHoldingMessages() {
+std::vector<Message> StopHoldingMessages() {
     Holding = false;
     return std::exchange(Held, {});
 }
 
-void ShowMessages(const std::vector<HeldMessage>& messages) {
-    for (const HeldMessage& message : messages) ShowMessage(message.title, message.text, message.fileFailure);
-}
-
-void TellFileFailuresTo(std::function<void(const std::string&)> teller) {
-    FileFailureTeller = std::move(teller);
+void ShowMessages(const std::vector<Message>& messages) {
+    for (const Message& message : messages) ShowMessage(message);
 }
 
 Handle OpenWindowOrEnd(const std::string& title, int left, int top, int clientWidth, int clientHeight,
@@ -43,7 +37,7 @@ Handle OpenWindowOrEnd(const std::string& title, int left, int top, int clientWi
     Handle window = OpenTopWindow(title, left, top, clientWidth, clientHeight, frame);
     if (window != 0) return window;
     ShowMessage("Window failure", "Can't open the window " + title);
-    std::exit(2);
+    throw WindowNotMade();
 }
 
 void DrainPendingEvents() {

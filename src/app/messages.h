@@ -8,22 +8,26 @@
 #include <vector>
 
 // A modal box with the title, the text and one OK button; returns when the user confirmed it.
-// fileFailure is "path: the system's reason" of the file operation whose failure the message tells,
-// taken where it failed; "" for a message that no failed file operation is behind.
-void ShowMessage(const std::string& title, const std::string& text, const std::string& fileFailure = "");
+// behind: the file operation whose failure the message tells, as it failed; empty for a message that
+// no failed file operation is behind.
+void ShowMessage(const std::string& title, const std::string& text, const FileFailure& behind = {});
+// A message as a value, for a failure that travels to whoever tells it: the box's title and text,
+// and the failed file operation behind it.
+struct Message {
+    std::string title, text;
+    FileFailure behind;
+    explicit operator bool() const { return !text.empty(); }
+};
+void ShowMessage(const Message& message);
 // The messages of a step that runs before its turn, kept to be shown in its turn: from
 // HoldMessages on they are kept instead of shown, until StopHoldingMessages gives them back.
-struct HeldMessage {
-    std::string title, text, fileFailure;
-};
 void HoldMessages();
-std::vector<HeldMessage> StopHoldingMessages();
-void ShowMessages(const std::vector<HeldMessage>& messages);
-// Where the file failure behind each message goes once the box is shown: verrant-cli prints it on
-// standard error; the desktop program's boxes speak for themselves.
-void TellFileFailuresTo(std::function<void(const std::string& fileFailure)> teller);
-// Opens a top-level window. When the system cannot make it the user is told and the program ends,
-// as every loop that waits on the window would otherwise wait for ever.
+std::vector<Message> StopHoldingMessages();
+void ShowMessages(const std::vector<Message>& messages);
+// Opens a top-level window. When the system cannot make it the user is told and the program ends, as
+// every loop that waits on the window would otherwise wait for ever: WindowNotMade goes up to the entry
+// point, which closes what is open and ends with status 2.
+struct WindowNotMade {};
 Handle OpenWindowOrEnd(const std::string& title, int left, int top, int clientWidth, int clientHeight,
                        FrameStyle frame);
 // Delivers every pending event to its window and drops it, so no command starts inside another.

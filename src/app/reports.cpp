@@ -9,28 +9,29 @@ namespace {
 const std::size_t ReportBlockSize = 1 << 16;
 
 // Kept at the first failure: what fails after it (closing, removing) only cleans up.
-void NoteReportFailure(ReportFile& report) {
+void NoteReportFailure(ReportFile& report, const FileFailure& failure) {
     report.failed = true;
-    if (report.failure.empty()) report.failure = TakeFileFailure();
+    if (!report.failure) report.failure = failure;
 }
 
 }  // namespace
 
-void TellReportFailure(const std::string& fileName, const std::string& fileFailure) {
-    ShowMessage("Report failure", "Can't write " + fileName, fileFailure);
+void TellReportFailure(const std::string& fileName, const FileFailure& behind) {
+    ShowMessage("Report failure", "Can't write " + fileName, behind);
 }
 
 bool CreateReportSilently(const std::string& fileName, ReportFile& report) {
     report = ReportFile();
     report.fileName = fileName;
     std::string folder = GetReportFolder();
+    FileFailure failure;
     // Without a desktop the report goes to the current folder of the moment.
-    if (!folder.empty() && !MakeFolderCurrent(folder)) {
-        NoteReportFailure(report);
+    if (!folder.empty() && !MakeFolderCurrent(folder, &failure)) {
+        NoteReportFailure(report, failure);
         return false;
     }
-    report.file = CreateWhole(fileName);
-    if (report.file == 0) NoteReportFailure(report);
+    report.file = CreateWhole(fileName, &failure);
+    if (report.file == 0) NoteReportFailure(report, failure);
     return report.file != 0;
 }
 
@@ -51,7 +52,7 @@ void WriteReportText(ReportFile& report, std::string_view text) {
     // A text of a block or more, such as a long catalogue line, goes to the file as it is, uncopied.
     if (text.size() >= ReportBlockSize) {
         WritePendingText(report);
-        if (!WriteBytes(report.file, text.data(), text.size())) NoteReportFailure(report);
+        if (!WriteBytes(report.file, text.data(), text.size())) NoteReportFailure(report, FailureOf(report.file));
         return;
     }
     report.pending += text;
@@ -60,7 +61,7 @@ void WriteReportText(ReportFile& report, std::string_view text) {
 
 bool WritePendingText(ReportFile& report) {
     if (!report.pending.empty() && !WriteBytes(report.file, report.pending.data(), report.pending.size()))
-        NoteReportFailure(report);
+        NoteReportFailure(report, FailureOf(report.file));
     report.pending.clear();
     return !report.failed;
 }
@@ -68,10 +69,11 @@ bool WritePendingText(ReportFile& report) {
 bool FinishReport(ReportFile& report) {
     if (report.file == 0) return false;
     WritePendingText(report);
+    FileFailure failure;
     if (report.failed)
         CloseFile(report.file);
-    else if (!PutInPlace(report.file))
-        NoteReportFailure(report);
+    else if (!PutInPlace(report.file, &failure))
+        NoteReportFailure(report, failure);
     report.file = 0;
     if (report.failed) {
         TellReportFailure(report.fileName, report.failure);

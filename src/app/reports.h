@@ -13,7 +13,7 @@ struct ReportFile {
     std::string fileName;
     std::string pending;  // written out in large blocks
     bool failed = false;
-    std::string failure;  // "path: reason" of the first file operation that failed the report
+    FileFailure failure;  // the first file operation that failed the report
 };
 
 // Creates the report in the report folder; an older one is gone from then on, and the new one shows
@@ -22,7 +22,7 @@ struct ReportFile {
 bool CreateReport(const std::string& fileName, ReportFile& report);
 // The same without a word when it cannot be created.
 bool CreateReportSilently(const std::string& fileName, ReportFile& report);
-void TellReportFailure(const std::string& fileName, const std::string& fileFailure);
+void TellReportFailure(const std::string& fileName, const FileFailure& behind);
 void WriteReportLine(ReportFile& report, std::string_view line);  // followed by CR LF
 void WriteReportText(ReportFile& report, std::string_view text);  // no line end
 // Hands the buffered text to the file; false when any of the report's text failed to reach it.

@@ -27,7 +27,7 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
     std::swap(capacity_, other.capacity_);
     std::swap(blockSize_, other.blockSize_);
     std::swap(ended_, other.ended_);
-    std::swap(failed_, other.failed_);
+    std::swap(readFailed_, other.readFailed_);
     std::swap(failure_, other.failure_);
     std::swap(position_, other.position_);
     std::swap(lines_, other.lines_);
@@ -84,8 +84,8 @@ bool LineReader::ReadOn(std::size_t keepFrom, std::size_t& dropped) {
     buffer_[size_] = '\0';
     if (got > 0) return true;
     ended_ = true;
-    failed_ = ReadHasFailed(file_);
-    if (failed_) failure_ = TakeFileFailure();
+    failure_ = FailureOf(file_);
+    readFailed_ = static_cast<bool>(failure_);
     return false;
 }
 
@@ -202,10 +202,11 @@ void FeedPhysicalLines(LineReader& reader, LineConsumer consumer) {
 }
 
 bool OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader) {
-    Handle file = MakeFolderCurrent(folder) ? OpenForReading(fileName) : 0;
+    FileFailure failure;
+    Handle file = MakeFolderCurrent(folder, &failure) ? OpenForReading(fileName, &failure) : 0;
     if (file == 0) {
         reader = LineReader();
-        reader.failure_ = TakeFileFailure();
+        reader.failure_ = failure;
         return false;
     }
     reader = LinesOfFile(file);

@@ -27,9 +27,9 @@ public:
     // The 1-based number of the physical line taken last; 0 before the first.
     long long LineNumber() const { return lines_; }
     // Whether a read of the file failed, so that what came in is not the whole file.
-    bool ReadFailed() const { return failed_; }
-    // "path: reason" of the open or read that failed, taken when it failed; "" while none did.
-    const std::string& FileFailure() const { return failure_; }
+    bool ReadFailed() const { return readFailed_; }
+    // The open or read that failed, taken when it failed; empty while none did.
+    const FileFailure& Failure() const { return failure_; }
     // The block that holds text, a part of a line already taken, when the text is long enough
     // that a copy would matter: the reader leaves the block to its sharers and reads on in a fresh
     // one. A later part of the same lines shares the same block while it is kept. Null for short
@@ -58,8 +58,8 @@ private:
     char* buffer_ = nullptr;  // from malloc, so that it grows by realloc without a second copy
     std::size_t size_ = 0, capacity_ = 0;
     std::size_t blockSize_ = 0;
-    bool ended_ = false, failed_ = false;
-    std::string failure_;
+    bool ended_ = false, readFailed_ = false;
+    FileFailure failure_;
     std::size_t position_ = 0;
     // The blocks shared and still kept, each holding the lines before its end: keepers of one read
     // may keep a text of an earlier block after a later one was shared.

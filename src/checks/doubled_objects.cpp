@@ -66,7 +66,7 @@ LineConsumer DoubledWindowLines(DoubledWindow& window) {
     };
 }
 
-long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, std::string& readFailure,
+long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, FileFailure& readFailure,
                            const std::function<void(const NamedObject&)>& sink, DoubledWindow* readAhead) {
     long long first = 0;
     for (;;) {
@@ -75,7 +75,7 @@ long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, std
         if (first > 0 || window == nullptr) {
             LineReader reader;
             if (!openPass(reader)) {
-                readFailure = reader.FileFailure();
+                readFailure = reader.Failure();
                 return -1;
             }
             SkipBuildingHeaders(reader, first);
@@ -83,7 +83,7 @@ long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, std
             window->following = first;
             FeedPhysicalLines(reader, DoubledWindowLines(*window));
             if (reader.ReadFailed()) {
-                readFailure = reader.FileFailure();
+                readFailure = reader.Failure();
                 return -1;
             }
         }
@@ -136,7 +136,7 @@ CommandResult ReportDoubledObjects(const CataloguePass& passes, NameWindow windo
         NoteFinding({.kind = "doubled-object", .message = line, .line = object.line, .section = object.name,
                      .otherLine = object.nextLine});
     };
-    std::string readFailure;
+    FileFailure readFailure;
     long long objects = PairDoubledNames(passes, window, readFailure, show, readAhead);
     if (objects < 0) {
         TellCatalogueFailure(FileRead::FailedPartway, {}, readFailure);

@@ -44,7 +44,7 @@ LineConsumer DoubledWindowLines(DoubledWindow& window);
 // a pass did not open or was not read whole (the sink may have had some headers by then), with the
 // reader's reason in readFailure. A first window read ahead, with other checks, takes the place of
 // the first pass.
-long long PairDoubledNames(const CataloguePass& openPass, NameWindow window, std::string& readFailure,
+long long PairDoubledNames(const CataloguePass& openPass, NameWindow window, FileFailure& readFailure,
                            const std::function<void(const NamedObject&)>& sink, DoubledWindow* readAhead = nullptr);
 std::string DoubledObjectLine(const NamedObject& object);
 

@@ -346,12 +346,12 @@ int CountMeshFindings(const std::vector<MeshIndexEntry>& index, MeshCheck check)
 // A window of the index read from static.ini; false, with the reader's reason, when it could not be
 // read whole.
 bool ReadMeshWindow(const MeshRun& run, const std::string& catalogueFolder, std::size_t first,
-                    MeshIndex& window, FileRead& read, std::string& readFailure) {
+                    MeshIndex& window, FileRead& read, FileFailure& readFailure) {
     LineReader catalogue;
     read = OpenCatalogueSilently(catalogueFolder, catalogue) ? FileRead::Whole : FileRead::NotOpened;
     if (read == FileRead::Whole) window = BuildMeshIndex(catalogue, first, run.windowEntries);
     if (catalogue.ReadFailed()) read = FileRead::FailedPartway;
-    readFailure = catalogue.FileFailure();
+    readFailure = catalogue.Failure();
     return read == FileRead::Whole;
 }
 
@@ -359,11 +359,11 @@ bool ReadMeshWindow(const MeshRun& run, const std::string& catalogueFolder, std:
 // standard entries as a window holds; a title whose names did not all fit is read again on its own.
 // False, with the reader's reason, when a read failed.
 bool ListStandardTitlesByReading(const MeshRun& run, const std::string& catalogueFolder, const LineSink& add,
-                                 std::string& readFailure) {
+                                 FileFailure& readFailure) {
     auto readHeaders = [&](const std::function<void(std::size_t title, std::string_view header)>& onHeader) {
         LineReader catalogue;
         if (!OpenCatalogueSilently(catalogueFolder, catalogue)) {
-            readFailure = catalogue.FileFailure();
+            readFailure = catalogue.Failure();
             return false;
         }
         FeedPhysicalLines(catalogue, MeshLines(
@@ -375,7 +375,7 @@ bool ListStandardTitlesByReading(const MeshRun& run, const std::string& catalogu
                                              return true;
                                          },
                                          [](LineReader&, const MeshSlot&, std::string_view) {}));
-        readFailure = catalogue.FileFailure();
+        readFailure = catalogue.Failure();
         return !catalogue.ReadFailed();
     };
     TextStore kept;
@@ -415,7 +415,7 @@ bool MakeMeshIndex(const MeshRun& run, const std::string& catalogueFolder, Share
         if (shared.forASecondCheck) shared.progressLines.push_back(line.Joined());
     };
     FileRead read = FileRead::Whole;
-    std::string readFailure;
+    FileFailure readFailure;
     bool whole = std::exchange(shared.readAhead, false) ||
                  ReadMeshWindow(run, catalogueFolder, 0, shared.index, read, readFailure);
     bool listedByReading = whole && !shared.index.whole && ProgressListOn;
@@ -470,7 +470,7 @@ CommandResult FinishMeshRun(MeshRun& run, const std::string& catalogueFolder, co
         std::size_t next = static_cast<std::size_t>(window->entries.back().number) + 1;
         *window = MeshIndex();  // gone before the next window comes in
         FileRead read = FileRead::Whole;
-        std::string readFailure;
+        FileFailure readFailure;
         if (!ReadMeshWindow(run, catalogueFolder, next, later, read, readFailure)) {
             CloseTopWindow(run.waitWindow);
             DiscardReport(report);

@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "cli/code_page.h"
 #include "commands/command_table.h"
-#include "platform/windows/headless/headless.h"
+#include "platform/console/console.h"
 
 #include <sstream>
 
@@ -26,7 +26,7 @@ FindingRecord RecordOf(const Finding& finding, int codePage) {
 }  // namespace
 
 void GatherFindings(FindingsRun& run) {
-    run.messagesSeen = HeadlessMessages().size();
+    run.messagesSeen = ConsoleMessagesShown();
     Findings.finding = [&run](const Finding& finding) {
         run.pendingByKind[std::string(finding.kind)].push_back(RecordOf(finding, run.codePage));
     };
@@ -39,10 +39,9 @@ void EndCheck(FindingsRun& run, const std::string& command, CommandResult result
     const bool failed = result == CommandResult::Failed || result == CommandResult::NoFolder;
     // A catalogue that does not read whole is told of once, before the first check, and is the
     // reason of every check after it too.
-    const std::vector<ShownMessage>& messages = HeadlessMessages();
-    const bool told = messages.size() > run.messagesSeen;
-    if (failed && told) run.lastReason = PathToUtf8(messages.back().title + ": " + messages.back().text, run.codePage);
-    run.messagesSeen = messages.size();
+    const bool told = ConsoleMessagesShown() > run.messagesSeen;
+    if (failed && told) run.lastReason = PathToUtf8(ConsoleLastMessage(), run.codePage);
+    run.messagesSeen = ConsoleMessagesShown();
     CheckRecord check;
     check.command = command;
     if (const Command* row = CommandWithWords(command)) {

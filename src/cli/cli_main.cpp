@@ -13,7 +13,7 @@
 #include "cli/code_page.h"
 #include "commands/command_table.h"
 #include "location/derived_paths.h"
-#include "platform/windows/headless/headless.h"
+#include "platform/console/console.h"
 
 #include <cstdio>
 #include <map>
@@ -55,11 +55,6 @@ void PrintHelp(std::FILE* to) {
 
 void PrintSummaryLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
-// After a message box's line, the file and the system's reason behind it, when a file operation failed.
-void TellFileFailure(const std::string& failure) {
-    std::fprintf(stderr, "verrant-cli: %s\n", failure.c_str());
-}
-
 // The commands whose findings --format and --baseline take: the checks, which rewrite nothing.
 bool ListsFindings(const Command& command) {
     return command.findingKinds || &command == CommandWithWords("check-all");
@@ -68,14 +63,15 @@ bool ListsFindings(const Command& command) {
 // The findings of the --baseline file by identity; false, with the reason told, when it cannot be
 // read or is no such document.
 bool LoadBaseline(const std::string& file, std::map<std::string, int>& baseline) {
-    Handle handle = OpenForReading(ProgramPathOf(file));
+    FileFailure failure;
+    Handle handle = OpenForReading(ProgramPathOf(file), &failure);
     std::string text, error;
     char block[1 << 16];
     for (std::size_t got; handle != 0 && (got = ReadBytes(handle, block, sizeof block)) > 0;) text.append(block, got);
-    bool read = handle != 0 && !ReadHasFailed(handle);
+    if (handle != 0) failure = FailureOf(handle);
     CloseFile(handle);
-    if (!read) {
-        std::fprintf(stderr, "verrant-cli: baseline %s\n", TakeFileFailure().c_str());
+    if (failure) {
+        std::fprintf(stderr, "verrant-cli: baseline %s\n", failure.Told().c_str());
         return false;
     }
     if (ReadBaseline(text, baseline, error)) return true;
@@ -141,9 +137,8 @@ int main(int argc, char** argv) {
         CloseFile(file);
         return ExitTrouble;
     }
-    HeadlessSetDesktopFolder(reportFolder);
-    HeadlessEcho(options.progress, true);
-    TellFileFailuresTo(TellFileFailure);
+    ConsoleSetReportFolder(reportFolder);
+    ConsolePrintProgress(options.progress);
     if (options.progress) {
         ProgressListOn = true;
         OpenProgressList();

@@ -5,7 +5,7 @@
 #include "location/catalogue_folder.h"
 #include "location/catalogue_from_map.h"
 #include "maps/missing_objects_window.h"
-#include "platform/windows/headless/headless.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 
@@ -36,10 +36,9 @@ bool PrepareMapCheck(const CliOptions& options, std::string& selection) {
             std::fprintf(stderr, "static.ini not found: %s\n", SystemPathOf(CatalogueFolder).c_str());
             return false;
         }
-    } else if (!FolderHoldsCatalogue(CatalogueFolder)) {
+    } else if (FileFailure failure; !FolderHoldsCatalogue(CatalogueFolder, &failure)) {
         // The desktop program says nothing here, as its folder was found a moment before.
-        std::fprintf(stderr, "static.ini failure: Can't open static.ini\nverrant-cli: %s\n",
-                     TakeFileFailure().c_str());
+        std::fprintf(stderr, "static.ini failure: Can't open static.ini\nverrant-cli: %s\n", failure.Told().c_str());
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "location/catalogue_from_tree.h"
-#include "platform/windows/headless/headless.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <vector>
@@ -42,9 +42,10 @@ std::string FolderAsListed(const std::string& folder) {
 
 std::string TellMissingMapsFolder() {
     std::vector<FolderEntry> entries;
-    if (ListFolder(MapsPattern, entries)) return "";
+    FileFailure listing;
+    if (ListFolder(MapsPattern, entries, &listing)) return "";
     // The reason tells a folder that is missing from one that cannot be read.
-    const std::string failure = TakeFileFailure();
+    const std::string failure = listing.Told();
     std::string mapsFolder = MapsPattern.substr(0, MapsPattern.rfind('\\') + 1);
     std::fprintf(stderr, "verrant-cli: no maps folder %s\nverrant-cli: %s\n", SystemPathOf(mapsFolder).c_str(),
                  failure.c_str());

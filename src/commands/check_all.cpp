@@ -143,7 +143,7 @@ Outcomes RunInOnePass(const CommandInput& input) {
     outcomes[AllMaps].result =
         CheckAllMapsOver(passes, input.mapsFolder, count, SharedReadWindow, &doubled->held, !doubled->full);
     outcomes[AllMaps].findings = FindingsOfAllMaps(count);
-    std::vector<HeldMessage> mapsMessages = StopHoldingMessages();
+    std::vector<Message> mapsMessages = StopHoldingMessages();
     doubled.reset();
 
     RunMeshChecks(input, meshIndex, outcomes, ended);

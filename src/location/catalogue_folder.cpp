@@ -33,9 +33,9 @@ bool EnsureCatalogueFolder() {
     return !CatalogueFolder.empty();
 }
 
-bool FolderHoldsCatalogue(const std::string& folder) {
-    if (!MakeFolderCurrent(folder)) return false;
-    Handle file = OpenForReading("static.ini");
+bool FolderHoldsCatalogue(const std::string& folder, FileFailure* failure) {
+    if (!MakeFolderCurrent(folder, failure)) return false;
+    Handle file = OpenForReading("static.ini", failure);
     if (file == 0) return false;
     CloseFile(file);
     return true;

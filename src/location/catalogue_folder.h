@@ -1,6 +1,8 @@
 // How the catalogue folder becomes known during a run.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <string>
 
 // When no catalogue folder is known, asks for one with the folder chooser. True when one is known
@@ -10,5 +12,5 @@ bool EnsureCatalogueFolder();
 // the user closes it.
 std::string ChooseCatalogueFolder();
 // Whether "static.ini" opens for reading in the folder; the folder is left current. When it does not,
-// TakeFileFailure gives why.
-bool FolderHoldsCatalogue(const std::string& folder);
+// failure tells why.
+bool FolderHoldsCatalogue(const std::string& folder, FileFailure* failure = nullptr);

@@ -40,21 +40,21 @@ struct MapsWalk {
 
 // A folder or map below the maps folder that could not be read is a failure of the check, named
 // with the system's reason; the walk goes on with the rest.
-void TellUnread(const std::string& relative, const std::string& fileFailure, int& unread) {
-    ShowMessage("Maps failure", "Can't read " + relative, fileFailure);
+void TellUnread(const std::string& relative, const FileFailure& behind, int& unread) {
+    ShowMessage("Maps failure", "Can't read " + relative, behind);
     ++unread;
 }
 
 // Lists the folder unless it was entered before; false, with nothing listed, when it was or when it
-// cannot be listed (then the reason is left to be taken).
+// cannot be listed (then with the reason).
 bool EnterFolder(MapsWalk& walk, const std::string& relative, std::vector<FolderEntry>& entries,
-                 bool& before) {
+                 bool& before, FileFailure* failure = nullptr) {
     FileIdentity identity;
     before = false;
     entries.clear();
-    if (!FolderIdentity(walk.mapsFolder + relative, identity)) return false;
+    if (!FolderIdentity(walk.mapsFolder + relative, identity, failure)) return false;
     before = !walk.entered.insert({identity.volume, identity.index}).second;
-    return !before && ListFolder(walk.mapsFolder + relative + "*.*", entries);
+    return !before && ListFolder(walk.mapsFolder + relative + "*.*", entries, failure);
 }
 
 // Depth first, each folder in the order the listing gives (names by their upper case, as NTFS
@@ -73,10 +73,11 @@ void CollectMapFiles(MapsWalk& walk, const std::vector<FolderEntry>& entries, co
         const std::string inner = relative + entry.name + "\\";
         std::vector<FolderEntry> innerEntries;
         bool before = false;
-        if (EnterFolder(walk, inner, innerEntries, before))
+        FileFailure failure;
+        if (EnterFolder(walk, inner, innerEntries, before, &failure))
             CollectMapFiles(walk, innerEntries, inner);
         else if (!before)
-            TellUnread(inner, TakeFileFailure(), walk.unread);
+            TellUnread(inner, failure, walk.unread);
     }
 }
 
@@ -108,7 +109,7 @@ std::vector<MapPlaces> MapPlacesOf(const std::string& mapsFolder, const std::vec
         map.path = path;
         map.folder = mapsFolder + path.substr(0, slash + 1);
         map.fileName = path.substr(slash + 1);
-        std::string readFailure;
+        FileFailure readFailure;
         map.test = TestMapFile(map.folder, map.fileName, readFailure);
         if (map.test == MapTest::Unreadable) TellUnread(path, readFailure, unread);
         maps.push_back(std::move(map));
@@ -119,7 +120,8 @@ std::vector<MapPlaces> MapPlacesOf(const std::string& mapsFolder, const std::vec
 // The names a map places, read again for each window; a map that can no longer be read is told of
 // once and checked no further.
 bool ReadMapNames(MapPlaces& map, std::vector<std::string>& mapNames, int& unread) {
-    std::string mapText, readFailure;
+    std::string mapText;
+    FileFailure readFailure;
     if (!ReadMapFileText(map.folder, map.fileName, mapText, readFailure)) {
         map.test = MapTest::Unreadable;
         TellUnread(map.path, readFailure, unread);
@@ -228,7 +230,7 @@ CommandResult CheckAllMapsOver(const CataloguePass& openPass, const std::string&
             LineReader catalogue;
             if (!openPass(catalogue)) {
                 count = AllMapsCount();  // nothing was checked
-                TellCatalogueFailure(FileRead::FailedPartway, {}, catalogue.FileFailure());
+                TellCatalogueFailure(FileRead::FailedPartway, {}, catalogue.Failure());
                 return CommandResult::Failed;
             }
             SkipBuildingHeaders(catalogue, first);

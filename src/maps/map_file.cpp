@@ -18,13 +18,10 @@ const std::string MapFileMarker = "com.maddox.il2.objects";
 // with the system's reason, when the folder or the file cannot be reached, so that no file of another
 // folder is read, or when a read fails.
 bool ReadFilePrefix(const std::string& folder, const std::string& fileName, std::size_t limit,
-                    std::string& bytes, std::string& readFailure) {
+                    std::string& bytes, FileFailure& readFailure) {
     bytes.clear();
-    Handle file = MakeFolderCurrent(folder) ? OpenForReading(fileName) : 0;
-    if (file == 0) {
-        readFailure = TakeFileFailure();
-        return false;
-    }
+    Handle file = MakeFolderCurrent(folder, &readFailure) ? OpenForReading(fileName, &readFailure) : 0;
+    if (file == 0) return false;
     bytes.resize(limit);
     std::size_t filled = 0;
     while (filled < limit) {
@@ -33,10 +30,9 @@ bool ReadFilePrefix(const std::string& folder, const std::string& fileName, std:
         filled += got;
     }
     bytes.resize(filled);
-    bool read = !ReadHasFailed(file);
-    if (!read) readFailure = TakeFileFailure();
+    readFailure = FailureOf(file);
     CloseFile(file);
-    return read;
+    return !readFailure;
 }
 
 }  // namespace
@@ -84,7 +80,7 @@ std::vector<std::string> ExtractMapObjectNames(const std::string& mapText) {
     return names;
 }
 
-MapTest TestMapFile(const std::string& folder, const std::string& fileName, std::string& readFailure) {
+MapTest TestMapFile(const std::string& folder, const std::string& fileName, FileFailure& readFailure) {
     if (fileName == "static.ini") return MapTest::NotMap;
     std::string bytes;
     if (!ReadFilePrefix(folder, fileName, ValidationPrefixSize, bytes, readFailure))
@@ -93,7 +89,7 @@ MapTest TestMapFile(const std::string& folder, const std::string& fileName, std:
 }
 
 bool ReadMapFileText(const std::string& folder, const std::string& fileName, std::string& mapText,
-                     std::string& readFailure) {
+                     FileFailure& readFailure) {
     std::string bytes;
     bool read = ReadFilePrefix(folder, fileName, MapTextPrefixSize, bytes, readFailure);
     mapText = MapTextOf(bytes);

@@ -2,6 +2,8 @@
 // and the names of the objects it places, read from a bounded prefix of its bytes.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +22,8 @@ enum class MapTest { Map, NotMap, Unreadable };
 // Whether the file in the folder is a map file: never "static.ini" itself, which is not read, and
 // "com.maddox.il2.objects" within the validation text of its first 50,000 bytes. Unreadable, with
 // the system's reason, when the folder or the file cannot be read.
-MapTest TestMapFile(const std::string& folder, const std::string& fileName, std::string& readFailure);
+MapTest TestMapFile(const std::string& folder, const std::string& fileName, FileFailure& readFailure);
 // The map text of the first 140,000 bytes of the file; false, with the system's reason and the text
 // of what was read, when it cannot be read.
 bool ReadMapFileText(const std::string& folder, const std::string& fileName, std::string& mapText,
-                     std::string& readFailure);
+                     FileFailure& readFailure);

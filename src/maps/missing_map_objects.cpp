@@ -32,7 +32,8 @@ CommandResult FindMissingMapObjects(const std::string& selection, const std::str
     std::string folder, fileName;
     SplitMapFileSelection(selection, folder, fileName);
     // The map passed its test a moment before; a read that fails now would judge only part of it.
-    std::string mapText, readFailure;
+    std::string mapText;
+    FileFailure readFailure;
     if (!ReadMapFileText(folder, fileName, mapText, readFailure)) {
         ShowMessage("Maps failure", "Can't read " + folder + fileName, readFailure);
         return CommandResult::Failed;

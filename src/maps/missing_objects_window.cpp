@@ -39,7 +39,7 @@ bool ValidateMapFile(Handle statusLine, const std::string& selection) {
         if (statusLine != 0) SetControlText(statusLine, "No file selected");
         return false;
     }
-    std::string readFailure;
+    FileFailure readFailure;
     MapTest test = TestMapFile(folder, fileName, readFailure);
     if (test == MapTest::Map) return true;
     ShowMessage("Wrong file selected", "This is not a file of type 'actor.static'", readFailure);

@@ -1,5 +1,6 @@
 // The one seam to the operating system, in two concerns chosen at link time:
-//   windows: windows/win32 (verrant.exe) or windows/headless (unit tests, verrant-cli on both systems)
+//   windows: gui/win32 (verrant.exe) or console (verrant-cli on both systems); the tests script their
+//            own, in tests/support
 //   files:   files/win32 (verrant.exe, verrant-cli.exe) or files/posix (Linux verrant-cli, unit tests)
 // Paths above the seam use "\" as the separator and folders end in "\"; each side maps them to its
 // host.
@@ -12,6 +13,18 @@
 #include <vector>
 
 using Handle = std::uintptr_t;  // a window, control, menu or open file; 0 means none
+
+// A file operation that failed: what was done, to which file, and the system's reason. It comes back
+// with the result that failed, through the last parameter of the operations below (null where the
+// caller has no use for it); nothing keeps a latest failure. Empty while nothing failed.
+struct FileFailure {
+    std::string operation;  // "open", "read", "write", "create", "replace", "list", "enter"
+    std::string path;       // in SystemPathOf form
+    std::string reason;     // in the system's words
+    explicit operator bool() const { return !reason.empty(); }
+    // "path: reason", as a message's file failure is told; "" while none.
+    std::string Told() const { return reason.empty() ? std::string() : path + ": " + reason; }
+};
 
 // The folder as the program writes folders, ending in "\"; "" gives "\".
 inline std::string WithTrailingBackslash(std::string folder) {
@@ -97,7 +110,9 @@ bool TakePendingEvent(Event& event);
 
 //--- message box: one OK button, no icon, modal over the program's windows
 
-void ShowMessageBox(const std::string& title, const std::string& text);
+// behind: the file operation whose failure the message tells, when one is: the desktop's box shows
+// the message alone, verrant-cli's console adds the file and the reason.
+void ShowMessageBox(const std::string& title, const std::string& text, const FileFailure& behind = {});
 
 //--- environment and processes
 
@@ -118,18 +133,16 @@ std::string SystemPathOf(const std::string& programPath);
 // The program's form of a path the user gave: absolute, "\" separators, no trailing "\"; a relative
 // path is taken from the folder the program started in, whatever folder is current since.
 std::string ProgramPathOf(const std::string& systemPath);
-// "path: the system's reason" of the latest file operation when it failed, "" when it went well;
-// forgotten once taken. Closing and removing files leave it alone. The path is in SystemPathOf form.
-std::string TakeFileFailure();
 
-bool MakeFolderCurrent(const std::string& folder);
+bool MakeFolderCurrent(const std::string& folder, FileFailure* failure = nullptr);
 std::string CurrentFolder();  // as the system gives it, without a trailing "\" added
 
-Handle OpenForReading(const std::string& name);
+Handle OpenForReading(const std::string& name, FileFailure* failure = nullptr);
 // Bytes read into buffer; 0 at the end of the file or on a failure.
 std::size_t ReadBytes(Handle file, char* buffer, std::size_t size);
-// Whether a read of this file failed: tells a failure from the end of the file.
-bool ReadHasFailed(Handle file);
+// The first read, write or flush of the open file that failed: tells a failure from the end of the
+// file. Empty while none did.
+FileFailure FailureOf(Handle file);
 bool WriteBytes(Handle file, const char* data, std::size_t size);
 // Writes everything out to the disk before returning.
 bool FlushToDisk(Handle file);
@@ -145,10 +158,10 @@ bool RemoveFile(const std::string& name);
 // symbolic, a folder, a pipe, a device, a write-protected file) refuses the creation; a plain file is
 // removed at once, so no older copy outlives a run that fails or is killed. A "<name>.tmp" that a dead
 // run left is removed first; one that a live run still writes makes the creation fail. 0 on failure.
-Handle CreateWhole(const std::string& name);
+Handle CreateWhole(const std::string& name, FileFailure* failure = nullptr);
 // Writes the file out to the disk, closes it and moves it to its name in one step. False when any of
 // that failed; then neither name holds it. CloseFile instead of this discards the file.
-bool PutInPlace(Handle file);
+bool PutInPlace(Handle file, FileFailure* failure = nullptr);
 
 //--- rewriting a file in place, one run at a time
 
@@ -161,14 +174,14 @@ enum class FileClaim {
 // Takes the file the name names (a link is followed to its target) for a rewrite in place. The
 // claim keeps every other claim out until it is released or its process ends, so a run that died
 // holds nothing; it never keeps a reader out.
-FileClaim ClaimForRewrite(const std::string& name, Handle& claim);
+FileClaim ClaimForRewrite(const std::string& name, Handle& claim, FileFailure* failure = nullptr);
 // Creates the claimed file's replacement for writing where nothing is at the name yet (a link
 // there is not followed), with the claimed file's mode and, where the system lets, its owner. No
 // other writer gets in while it is open. 0 when anything is at the name or it cannot be made.
-Handle CreateReplacement(Handle claim, const std::string& name);
+Handle CreateReplacement(Handle claim, const std::string& name, FileFailure* failure = nullptr);
 // Writes the replacement out to the disk, closes it and puts it in the place of the claimed file
 // (of a link's target) in one step. When that fails the replacement keeps its own name.
-bool ReplaceClaimedFile(Handle claim, Handle replacement);
+bool ReplaceClaimedFile(Handle claim, Handle replacement, FileFailure* failure = nullptr);
 void ReleaseClaim(Handle claim);
 
 struct FolderEntry {
@@ -183,8 +196,8 @@ struct FileIdentity {
     bool operator==(const FileIdentity& other) const { return volume == other.volume && index == other.index; }
 };
 // False when the folder cannot be opened to tell.
-bool FolderIdentity(const std::string& folder, FileIdentity& identity);
+bool FolderIdentity(const std::string& folder, FileIdentity& identity, FileFailure* failure = nullptr);
 
 // Lists a folder given as a pattern ("C:\mods\*.*"); "." and ".." come first, as the system gives
 // them. False when the folder cannot be listed.
-bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries);
+bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries, FileFailure* failure = nullptr);

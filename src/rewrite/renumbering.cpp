@@ -18,10 +18,10 @@ const char* const CantWriteTemporary = "Can't write static.ini.tmp";
 // The numbering as the progress list shows it, from a second read of the catalogue: the text
 // written holds its lines less the old number lines, and a new one above each header. False when
 // the catalogue could not be read whole, with the reader's reason.
-bool ShowNumbering(const std::string& catalogueFolder, std::string& readFailure) {
+bool ShowNumbering(const std::string& catalogueFolder, FileFailure& readFailure) {
     LineReader catalogue;
     if (!OpenCatalogueSilently(catalogueFolder, catalogue)) {
-        readFailure = catalogue.FileFailure();
+        readFailure = catalogue.Failure();
         return false;
     }
     long long number = 0;
@@ -34,7 +34,7 @@ bool ShowNumbering(const std::string& catalogueFolder, std::string& readFailure)
         }
         AddProgressLine(line);
     }
-    readFailure = catalogue.FileFailure();
+    readFailure = catalogue.Failure();
     return !catalogue.ReadFailed();
 }
 
@@ -46,7 +46,6 @@ struct ReplacementWriter {
     Handle file = 0;
     std::string pending;
     bool failed = false;
-    std::string failure;  // the reason of the write that failed
 
     void Write(std::string_view text) {
         if (text.size() >= BlockSize) {
@@ -62,73 +61,59 @@ struct ReplacementWriter {
         pending.clear();
     }
     void WriteOut(std::string_view text) {
-        if (!failed && !text.empty() && !WriteBytes(file, text.data(), text.size())) {
-            failed = true;
-            failure = TakeFileFailure();
-        }
+        if (!failed && !text.empty() && !WriteBytes(file, text.data(), text.size())) failed = true;
     }
 };
 
 // While the catalogue is claimed no live run writes a static.ini.tmp beside it: one that is there
 // was left by a run that died, and goes, unless it is a link or anything else the rewrite never
 // makes.
-Handle CreateTemporaryFile(Handle claim, const std::string& temporary) {
-    Handle file = CreateReplacement(claim, temporary);
-    if (file == 0 && RemoveFile(temporary)) file = CreateReplacement(claim, temporary);
+Handle CreateTemporaryFile(Handle claim, const std::string& temporary, FileFailure& failure) {
+    Handle file = CreateReplacement(claim, temporary, &failure);
+    if (file == 0 && RemoveFile(temporary)) file = CreateReplacement(claim, temporary, &failure);
     return file;
 }
 
-// The claimed catalogue rewritten through static.ini.tmp; what went wrong, with the reason of the file
-// operation that failed for it, or "" when it is done.
-std::string RewriteClaimedCatalogue(const std::string& catalogueFolder, Numbering numbering, Handle claim,
-                                    std::string& fileFailure) {
+const char* const CatalogueFailureTitle = "static.ini failure";
+
+Message CatalogueFailure(const std::string& text, const FileFailure& behind = {}) {
+    return {CatalogueFailureTitle, text, behind};
+}
+
+// The claimed catalogue rewritten through static.ini.tmp; what went wrong, with the file operation
+// that failed for it, or no message when it is done.
+Message RewriteClaimedCatalogue(const std::string& catalogueFolder, Numbering numbering, Handle claim) {
     LineReader catalogue;
-    if (!OpenCatalogueSilently(catalogueFolder, catalogue)) {
-        fileFailure = catalogue.FileFailure();
-        return CantOpenToRewrite.text;
-    }
+    if (!OpenCatalogueSilently(catalogueFolder, catalogue))
+        return CatalogueFailure(CantOpenToRewrite.text, catalogue.Failure());
     std::string_view firstBlock = catalogue.Ahead(4096);
-    if (catalogue.ReadFailed()) {
-        fileFailure = catalogue.FileFailure();
-        return CantReadCatalogue.text;
-    }
-    if (!IsTextCatalogue(firstBlock)) return "static.ini is not a text file";
+    if (catalogue.ReadFailed()) return CatalogueFailure(CantReadCatalogue.text, catalogue.Failure());
+    if (!IsTextCatalogue(firstBlock)) return CatalogueFailure("static.ini is not a text file");
     const std::string temporary = catalogueFolder + TemporaryName;
     ReplacementWriter writer;
-    writer.file = CreateTemporaryFile(claim, temporary);
-    if (writer.file == 0) {
-        fileFailure = TakeFileFailure();
-        return CantWriteTemporary;
-    }
+    FileFailure failure;
+    writer.file = CreateTemporaryFile(claim, temporary, failure);
+    if (writer.file == 0) return CatalogueFailure(CantWriteTemporary, failure);
     RewriteCatalogue(catalogue, numbering, [&writer](std::string_view text) { writer.Write(text); });
     writer.Flush();
-    const bool readWhole = !catalogue.ReadFailed();
-    const std::string readFailure = catalogue.FileFailure();
+    const FileFailure readFailure = catalogue.Failure();
     catalogue = LineReader();  // closed now: Windows replaces no file that is open
-    std::string failure;
-    if (!readWhole) {
-        failure = CantReadCatalogue.text;
-        fileFailure = readFailure;
-    } else if (writer.failed) {
-        failure = CantWriteTemporary;
-        fileFailure = writer.failure;
-    } else if (!FlushToDisk(writer.file)) {
-        failure = CantWriteTemporary;
-        fileFailure = TakeFileFailure();
-    } else if (numbering == Numbering::Renumber && ProgressListOn &&
-               !ShowNumbering(catalogueFolder, fileFailure)) {
-        failure = CantReadCatalogue.text;
-    }
-    if (!failure.empty()) {
+    Message told;
+    if (readFailure)
+        told = CatalogueFailure(CantReadCatalogue.text, readFailure);
+    else if (writer.failed || !FlushToDisk(writer.file))
+        told = CatalogueFailure(CantWriteTemporary, FailureOf(writer.file));
+    else if (numbering == Numbering::Renumber && ProgressListOn && !ShowNumbering(catalogueFolder, failure))
+        told = CatalogueFailure(CantReadCatalogue.text, failure);
+    if (told) {
         CloseFile(writer.file);
-    } else if (ReplaceClaimedFile(claim, writer.file)) {
-        return "";
+    } else if (ReplaceClaimedFile(claim, writer.file, &failure)) {
+        return {};
     } else {
-        failure = "Can't replace static.ini";  // the attempt closed the replacement
-        fileFailure = TakeFileFailure();
+        told = CatalogueFailure("Can't replace static.ini", failure);  // the attempt closed the replacement
     }
     RemoveFile(temporary);
-    return failure;
+    return told;
 }
 
 }  // namespace
@@ -180,26 +165,25 @@ bool IsTextCatalogue(std::string_view bytes) {
 CommandResult RenumberCatalogue(const std::string& catalogueFolder, Numbering numbering) {
     if (ProgressListOn) ClearProgressList();
     Handle claim = 0;
-    std::string failure, fileFailure;
-    FileClaim claimed = ClaimForRewrite(catalogueFolder + "static.ini", claim);
-    if (claimed != FileClaim::Taken) fileFailure = TakeFileFailure();
-    switch (claimed) {
+    FileFailure failure;
+    Message told;
+    switch (ClaimForRewrite(catalogueFolder + "static.ini", claim, &failure)) {
         case FileClaim::Taken:
-            failure = RewriteClaimedCatalogue(catalogueFolder, numbering, claim, fileFailure);
+            told = RewriteClaimedCatalogue(catalogueFolder, numbering, claim);
             ReleaseClaim(claim);
             break;
         case FileClaim::NotOpened:
-            failure = CantOpenToRewrite.text;
+            told = CatalogueFailure(CantOpenToRewrite.text, failure);
             break;
         case FileClaim::ReadOnly:
-            failure = "Can't replace static.ini";
+            told = CatalogueFailure("Can't replace static.ini", failure);
             break;
         case FileClaim::Busy:
-            failure = CantWriteTemporary;
+            told = CatalogueFailure(CantWriteTemporary, failure);
             break;
     }
-    if (!failure.empty()) {
-        ShowMessage("static.ini failure", failure, fileFailure);
+    if (told) {
+        ShowMessage(told);
         return CommandResult::Failed;
     }
     ShowMessage(numbering == Numbering::Renumber ? "Renumber static.ini" : "Denumber static.ini", "Done");

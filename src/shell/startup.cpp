@@ -36,10 +36,15 @@ void CloseEverything() {
 int RunVerrant() {
     ClearAppState();
     InitPlatform();
-    OpenMainWindow();
-    StartFolder = WithTrailingBackslash(CurrentFolder());
-    if (LoadSettings(StartFolder) == SettingsLoad::NotRead) AskForCatalogueFolderAtStart();
-    RunMainEventLoop();
+    try {
+        OpenMainWindow();
+        StartFolder = WithTrailingBackslash(CurrentFolder());
+        if (LoadSettings(StartFolder) == SettingsLoad::NotRead) AskForCatalogueFolderAtStart();
+        RunMainEventLoop();
+    } catch (const WindowNotMade&) {
+        CloseEverything();
+        return 2;
+    }
     CloseEverything();
     return 0;
 }

@@ -516,7 +516,8 @@ void Win32FileLayer() {
     Expect(FolderIdentity(folder, here) && FolderIdentity(folder + "up\\layer\\", throughLink) &&
                here == throughLink,
            "a folder is the same folder through a link");
-    Expect(!FolderIdentity(folder + "none", here) && TakeFileFailure().rfind(folder + "none: ", 0) == 0,
+    FileFailure failure;
+    Expect(!FolderIdentity(folder + "none", here, &failure) && failure.Told().rfind(folder + "none: ", 0) == 0,
            "a folder that is not there is named in the reason");
 }
 

@@ -6,7 +6,7 @@
 #include "checks/mesh_references.h"
 #include "commands/command_table.h"
 #include "lists/mission_builder_list.h"
-#include "platform/windows/headless/headless.h"
+#include "scripted_windows.h"
 #include "rewrite/renumbering.h"
 
 #include <filesystem>

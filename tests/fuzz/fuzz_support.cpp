@@ -3,8 +3,7 @@
 #include "app/app_state.h"
 #include "app/progress_list.h"
 #include "baselines.h"
-#include "platform/files/posix/posix_files.h"
-#include "platform/windows/headless/headless.h"
+#include "scripted_windows.h"
 
 #include <unistd.h>
 #include <cstdio>
@@ -25,12 +24,11 @@ const std::string Scratch = ProgramPathOf(Host.path) + "\\";
 
 std::string Fresh(const std::uint8_t* data, std::size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    HeadlessReset();
-    PosixResetFiles();
+    ScriptedReset();
     ClearAppState();
     fs::remove_all(Host.path + "/Desktop");
     fs::create_directories(Host.path + "/Desktop");
-    HeadlessSetDesktopFolder(Scratch + "Desktop\\");
+    ScriptedSetDesktopFolder(Scratch + "Desktop\\");
     WriteFile("static.ini", bytes);
     if ((ProgressListOn = size % 2)) OpenProgressList();
     return bytes;

@@ -1,4 +1,4 @@
-// What every fuzz target shares: a scratch folder that the headless platform sees as a disk, the
+// What every fuzz target shares: a scratch folder that the scripted platform sees as a disk, the
 // input written there as static.ini, and the bench's straightforward baselines as the oracles.
 #pragma once
 

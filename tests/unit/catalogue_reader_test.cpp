@@ -121,7 +121,7 @@ TEST_F(FileLinesTest, LookingAheadTakesNoLine) {
 }
 
 TEST_F(FileLinesTest, AFailedReadEndsTheLinesAndIsTold) {
-    PosixSetFileFaults({.failReadName = "lines.txt", .failReadAfterBytes = 8});
+    SetFileFaults({.failReadName = "lines.txt", .failReadAfterBytes = 8});
     EXPECT_EQ(FileLines("line 1\nline 2\nline 3\n", 3), Strings({"line 1", "l"}));
     EXPECT_TRUE(reader.ReadFailed());
 }

@@ -16,14 +16,14 @@ const std::string Catalogue = CrLf({"[***]", "Title Mods", "[buildings.House$A]"
 class CheckAllTest : public ScratchTest {
 protected:
     // In a scratch folder restarted by the caller.
-    CommandResult Run(bool progress, const PosixFileFaults& faults = {}) {
+    CommandResult Run(bool progress, const FileFaults& faults = {}) {
         UseCatalogue(Catalogue);
         MapsPattern = DeriveMapsPattern(CatalogueFolder);
         if (progress) {
             ProgressListOn = true;
             OpenProgressList();
         }
-        PosixSetFileFaults(faults);
+        SetFileFaults(faults);
         return RunCommand(*CommandNamed("check-all"));
     }
 };
@@ -37,7 +37,7 @@ TEST_F(CheckAllTest, ReadsTheCatalogueOnceWithoutTheProgressList) {
         SCOPED_TRACE(progress ? "with the progress list" : "without");
         Restart();
         EXPECT_EQ(Run(progress), CommandResult::Failed) << "the maps check cannot run";
-        EXPECT_EQ(PosixCounters().opens, progress ? 6 : 1);
+        EXPECT_EQ(ReadingOpens("static.ini"), progress ? 6 : 1);
     }
 }
 

@@ -60,17 +60,17 @@ class CommandFailuresTest : public ScratchTest {
 protected:
     // The reason a fault gives, as the file layer names the file.
     std::string Injected(const std::string& folder, const std::string& name) const {
-        return SystemPathOf(Folder(folder)) + name + ": fault injected";
+        return SystemPathOf(Folder(folder)) + name + ": " + InjectedReason;
     }
     std::string OutputFolder(const CommandCase& c) const {
         return c.output == "static.ini.tmp" ? Objects : "Desktop";
     }
-    CommandResult Run(const CommandCase& c, const PosixFileFaults& faults) {
+    CommandResult Run(const CommandCase& c, const FileFaults& faults) {
         Restart();
         UseCatalogue(Catalogue, Objects);
         Write(Map, MapRecordBytes({BuildingClassName("Missing")}));
         MapsPattern = DeriveMapsPattern(CatalogueFolder);
-        PosixSetFileFaults(faults);
+        SetFileFaults(faults);
         std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
         return RunCommand(*c.command, c.command->takesMap ? map : "");
     }
@@ -81,38 +81,45 @@ protected:
 // Each fault of each command: told once with its own reason; the catalogue stays, nothing cut is left, and
 // a fault of the catalogue leaves no report at all.
 TEST_F(CommandFailuresTest, EachFaultIsToldWithItsOwnReason) {
+    enum What { NotOpened, NotRead, NotWritten, NotReplaced };
     for (const CommandCase& c : Cases()) {
-        const std::string catalogue = Injected(Objects, "static.ini"), output = Injected(OutputFolder(c), c.output);
-        const Strings notOpened = c.notOpened.empty() ? Strings{} : Strings{c.notOpened, catalogue},
-                      notRead = {"static.ini failure: Can't read static.ini", catalogue},
-                      notWritten = {WriteFailure(c.output), output},
-                      notReplaced = {"static.ini failure: Can't replace static.ini", catalogue};
+        // After the run, in the scratch folder of that run.
+        auto told = [&](What what) {
+            const std::string catalogue = Injected(Objects, "static.ini"), output = Injected(OutputFolder(c), c.output);
+            switch (what) {
+                case NotOpened: return c.notOpened.empty() ? Strings{} : Strings{c.notOpened, catalogue};
+                case NotRead: return Strings{"static.ini failure: Can't read static.ini", catalogue};
+                case NotWritten: return Strings{WriteFailure(c.output), output};
+                case NotReplaced: return Strings{"static.ini failure: Can't replace static.ini", catalogue};
+            }
+            return Strings{};
+        };
         const struct {
             const char* what;
-            PosixFileFaults faults;
-            Strings told;
+            FileFaults faults;
+            What told;
             bool ofCatalogue;
         } rows[] = {
-            {"not opened", {.failOpen = "static.ini"}, notOpened, true},
-            {"read fails early", {.failReadName = "static.ini", .failReadAfterBytes = 40}, notRead, true},
-            {"read fails later", {.failReadName = "static.ini", .failReadAfterBytes = 100000}, notRead, true},
-            {"output not created", {.failCreate = c.output}, notWritten, false},
-            {"output not written", {.failWriteName = c.output, .failWriteAfterBytes = 0}, notWritten, false},
-            {"not replaced", {.failReplace = true}, notReplaced, true},
+            {"not opened", {.failOpen = "static.ini"}, NotOpened, true},
+            {"read fails early", {.failReadName = "static.ini", .failReadAfterBytes = 40}, NotRead, true},
+            {"read fails later", {.failReadName = "static.ini", .failReadAfterBytes = 100000}, NotRead, true},
+            {"output not created", {.failCreate = c.output}, NotWritten, false},
+            {"output not written", {.failWriteName = c.output, .failWriteAfterBytes = 0}, NotWritten, false},
+            {"not replaced", {.failReplace = true}, NotReplaced, true},
         };
         for (const auto& row : rows) {
             if (row.faults.failReplace && c.output != "static.ini.tmp") continue;
             SCOPED_TRACE(c.Words() + ": " + row.what);
             EXPECT_EQ(Run(c, row.faults), CommandResult::Failed);
-            EXPECT_EQ(MessagesWithReasons(), row.told);
+            EXPECT_EQ(MessagesWithReasons(), told(row.told));
             EXPECT_EQ(Read(Objects + "/static.ini"), Catalogue);
             EXPECT_FALSE(Exists(Objects + "/static.ini.tmp"));
             EXPECT_FALSE(Exists("Desktop/" + c.output)) << "nothing cut off is left";
-            for (const StartedProcess& viewer : HeadlessProcesses())  // check-all goes on with its other reports
+            for (const StartedProcess& viewer : ScriptedProcesses())  // check-all goes on with its other reports
                 EXPECT_EQ(viewer.commandLine.find(c.output), std::string::npos);
             if (row.ofCatalogue) {
                 EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";
-                EXPECT_TRUE(HeadlessProcesses().empty());
+                EXPECT_TRUE(ScriptedProcesses().empty());
             }
         }
     }
@@ -124,12 +131,12 @@ TEST_F(CommandFailuresTest, MapThatFailsWhileItIsRead) {
     UseCatalogue(Catalogue, Objects);
     Write(Map, MapRecordBytes(std::vector<std::string>(4000, BuildingClassName("A"))));
     // past the test's 50,000 bytes, within the names' 140,000
-    PosixSetFileFaults({.failReadName = "actors.static", .failReadAfterBytes = 60000});
+    SetFileFaults({.failReadName = "actors.static", .failReadAfterBytes = 60000});
     std::string map = Folder("mods/mapmods/maps/Fields") + "*actors.static";
     EXPECT_EQ(RunCommand(*CommandNamed("missing-objects"), map), CommandResult::Failed);
     const std::string path = Folder("mods/mapmods/maps/Fields") + "actors.static";
     EXPECT_EQ(MessagesWithReasons(),
-              (Strings{"Maps failure: Can't read " + path, SystemPathOf(path) + ": fault injected"}));
+              (Strings{"Maps failure: Can't read " + path, SystemPathOf(path) + ": " + InjectedReason}));
     EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";
-    EXPECT_TRUE(HeadlessProcesses().empty());
+    EXPECT_TRUE(ScriptedProcesses().empty());
 }

@@ -13,7 +13,7 @@ Strings DoubledLines(const Strings& names, NameWindow window, int& passes) {
     Strings lines;
     int expectedIndex = 0;
     passes = 0;
-    std::string failure;
+    FileFailure failure;
     long long headers = PairDoubledNames(
         [&](LineReader& reader) {
             ++passes;
@@ -60,7 +60,7 @@ TEST(DoubledObjects, DoubledNamesFailWhenALaterPassDoesNotOpen) {
     const std::string catalogue = "[buiA]\n[buiB]\n[buiA]\n";
     int passes = 0, objects = 0;
     NameWindow window{.names = 1};
-    std::string failure;
+    FileFailure failure;
     long long headers = PairDoubledNames(
         [&](LineReader& reader) {
             reader = LinesOf(catalogue);

@@ -1,8 +1,7 @@
 #include "shell/event_loop.h"
 
 #include "app/app_state.h"
-#include "platform/files/posix/posix_files.h"
-#include "platform/windows/headless/headless.h"
+#include "scripted_windows.h"
 #include "shell/main_window.h"
 #include "test_support.h"
 
@@ -21,12 +20,12 @@ const std::string TwoAs = "[buildings.House$A]\r\n[buildings.House$A]\r\n";
 enum : int { MenuMissingObjects = 2, MenuDoubledObjects, MenuIrregularEntries, MenuRenumber = 6, MenuDenumber,
              MenuSavePath = 11, MenuClearPath, MenuCredit };
 
-HeadlessStep ToggleClick() { return ControlStep(Main, ProgressToggleId); }
+ScriptedStep ToggleClick() { return ControlStep(Main, ProgressToggleId); }
 
 // The pending steps arrive while the command of the step runs, as clicks made during it would.
-HeadlessStep WhileRunning(std::vector<HeadlessStep> pending, HeadlessStep step) {
+ScriptedStep WhileRunning(std::vector<ScriptedStep> pending, ScriptedStep step) {
     return [=] {
-        for (const HeadlessStep& each : pending) HeadlessPushPending(each);
+        for (const ScriptedStep& each : pending) ScriptedPushPending(each);
         return step();
     };
 }
@@ -38,7 +37,7 @@ std::string ToggleState() {
 }
 
 // Runs the check between two events, when the command before it has ended.
-HeadlessStep Look(std::function<void()> check) {
+ScriptedStep Look(std::function<void()> check) {
     return [=] {
         check();
         return OtherStep(Main)();
@@ -63,13 +62,13 @@ class EventLoopTest : public ScratchTest {
 // A close request ends the loop from the progress list window too, and so does the Close item: nothing
 // scripted after either runs. The main window's close box is MissingObjectsWindowOpensWithoutAFolder's.
 TEST_F(EventLoopTest, CloseRequestFromAnyWindowEndsTheLoop) {
-    for (const HeadlessStep& close : {CloseStep(ProgressTitle), MenuStep(Main, MenuClose)}) {
+    for (const ScriptedStep& close : {CloseStep(ProgressTitle), MenuStep(Main, MenuClose)}) {
         Restart();
-        HeadlessScript(ToggleClick());
-        HeadlessScript(close);
-        HeadlessScript(MenuStep(Main, MenuClearPath));
+        ScriptedScript(ToggleClick());
+        ScriptedScript(close);
+        ScriptedScript(MenuStep(Main, MenuClearPath));
         RunMainEventLoop();
-        EXPECT_EQ(HeadlessWaitsRunDry(), 0);
+        EXPECT_EQ(ScriptedWaitsRunDry(), 0);
         EXPECT_EQ(Messages(), Strings{});
     }
 }
@@ -77,46 +76,46 @@ TEST_F(EventLoopTest, CloseRequestFromAnyWindowEndsTheLoop) {
 TEST_F(EventLoopTest, ToggleOnOffOnGivesANewEmptyList) {
     CatalogueFolder = catalogue;
     Handle first = 0;
-    HeadlessScript(ToggleClick());
-    HeadlessScript(MenuStep(Main, MenuDoubledObjects));
-    HeadlessScript(Look([&] {
+    ScriptedScript(ToggleClick());
+    ScriptedScript(MenuStep(Main, MenuDoubledObjects));
+    ScriptedScript(Look([&] {
         first = ProgressWindow;
         EXPECT_EQ(ToggleState(), "down on open");
         EXPECT_FALSE(ProgressLines().empty());
     }));
-    HeadlessScript(ToggleClick());
-    HeadlessScript(Look([&] {
+    ScriptedScript(ToggleClick());
+    ScriptedScript(Look([&] {
         EXPECT_FALSE(IsWindowOpen(first));
         EXPECT_EQ(ToggleState(), "up off none");
     }));
-    HeadlessScript(ToggleClick());
-    HeadlessScript(CloseStep(Main));
+    ScriptedScript(ToggleClick());
+    ScriptedScript(CloseStep(Main));
     RunMainEventLoop();
     EXPECT_EQ(ToggleState(), "down on open");
     EXPECT_NE(ProgressWindow, first);
     EXPECT_EQ(ProgressLines(), Strings{});
-    EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, ProgressTitle, ProgressTitle}));
+    EXPECT_EQ(ScriptedWindowTitlesOpened(), Strings({Main, ProgressTitle, ProgressTitle}));
 }
 
 // Events of other windows, the credit item and ids no item has do nothing.
 TEST_F(EventLoopTest, EventsOfOtherWindowsCreditAndUnusedIdsDoNothing) {
     Write("start/verrant.ini", catalogue);
-    HeadlessScript(ToggleClick());
-    HeadlessScript(MenuStep(ProgressTitle, MenuClearPath));
-    HeadlessScript(MenuStep(ProgressTitle, MenuDoubledObjects));
-    HeadlessScript(MenuStep(ProgressTitle, MenuClose));
-    HeadlessScript(ControlStep(ProgressTitle, OpenCatalogueButtonId));
-    HeadlessScript(ControlStep(ProgressTitle, ProgressToggleId));
+    ScriptedScript(ToggleClick());
+    ScriptedScript(MenuStep(ProgressTitle, MenuClearPath));
+    ScriptedScript(MenuStep(ProgressTitle, MenuDoubledObjects));
+    ScriptedScript(MenuStep(ProgressTitle, MenuClose));
+    ScriptedScript(ControlStep(ProgressTitle, OpenCatalogueButtonId));
+    ScriptedScript(ControlStep(ProgressTitle, ProgressToggleId));
     int pastTheItems = 0;
     for (const Command& command : Commands)
         if (command.menuText) pastTheItems = std::max(pastTheItems, command.menuId + 1);
-    for (int id : {int(MenuCredit), 10, 0, pastTheItems}) HeadlessScript(MenuStep(Main, id));
-    HeadlessScript(OtherStep(Main));
+    for (int id : {int(MenuCredit), 10, 0, pastTheItems}) ScriptedScript(MenuStep(Main, id));
+    ScriptedScript(OtherStep(Main));
     RunMainEventLoop();
-    EXPECT_EQ(HeadlessWaitsRunDry(), 1);
-    EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, ProgressTitle}));
+    EXPECT_EQ(ScriptedWaitsRunDry(), 1);
+    EXPECT_EQ(ScriptedWindowTitlesOpened(), Strings({Main, ProgressTitle}));
     EXPECT_EQ(Messages(), Strings{});
-    EXPECT_TRUE(HeadlessProcesses().empty());
+    EXPECT_TRUE(ScriptedProcesses().empty());
     EXPECT_TRUE(Exists("start/verrant.ini"));
     EXPECT_EQ(ToggleState(), "down on open");
 }
@@ -125,20 +124,20 @@ TEST_F(EventLoopTest, EventsOfOtherWindowsCreditAndUnusedIdsDoNothing) {
 // toggle's state as it is then.
 TEST_F(EventLoopTest, ToggleStateIsTakenAtTheNextClickTheLoopSees) {
     CatalogueFolder = catalogue;
-    HeadlessScript(WhileRunning({ToggleClick()}, MenuStep(Main, MenuDoubledObjects)));
-    HeadlessScript(Look([] { EXPECT_EQ(ToggleState(), "down off none"); }));
-    HeadlessScript(ToggleClick());
-    HeadlessScript(Look([] { EXPECT_EQ(ToggleState(), "up off none"); }));
+    ScriptedScript(WhileRunning({ToggleClick()}, MenuStep(Main, MenuDoubledObjects)));
+    ScriptedScript(Look([] { EXPECT_EQ(ToggleState(), "down off none"); }));
+    ScriptedScript(ToggleClick());
+    ScriptedScript(Look([] { EXPECT_EQ(ToggleState(), "up off none"); }));
 
     Handle opened = 0;
-    HeadlessScript(ToggleClick());
-    HeadlessScript(WhileRunning({ToggleClick()}, MenuStep(Main, MenuDoubledObjects)));
-    HeadlessScript(Look([&] {
+    ScriptedScript(ToggleClick());
+    ScriptedScript(WhileRunning({ToggleClick()}, MenuStep(Main, MenuDoubledObjects)));
+    ScriptedScript(Look([&] {
         opened = ProgressWindow;
         EXPECT_EQ(ToggleState(), "up on open");
     }));
-    HeadlessScript(ToggleClick());
-    HeadlessScript(CloseStep(Main));
+    ScriptedScript(ToggleClick());
+    ScriptedScript(CloseStep(Main));
     RunMainEventLoop();
     EXPECT_EQ(ToggleState(), "down on open");
     EXPECT_EQ(ProgressWindow, opened);
@@ -148,19 +147,19 @@ TEST_F(EventLoopTest, ToggleStateIsTakenAtTheNextClickTheLoopSees) {
 TEST_F(EventLoopTest, EventsPendingDuringACommandAreDropped) {
     CatalogueFolder = catalogue;
     Write("start/verrant.ini", catalogue);
-    HeadlessScript(WhileRunning({MenuStep(Main, MenuClearPath), ControlStep(Main, OpenCatalogueButtonId),
+    ScriptedScript(WhileRunning({MenuStep(Main, MenuClearPath), ControlStep(Main, OpenCatalogueButtonId),
                                  ToggleClick(), CloseStep(Main)},
                                 MenuStep(Main, MenuDoubledObjects)));
-    HeadlessScript(Look([&] {
+    ScriptedScript(Look([&] {
         EXPECT_TRUE(Exists("start/verrant.ini"));
         EXPECT_EQ(Messages(), Strings{});
-        EXPECT_EQ(HeadlessProcesses().size(), 1u);
+        EXPECT_EQ(ScriptedProcesses().size(), 1u);
         EXPECT_FALSE(ProgressListOn);
     }));
-    HeadlessScript(MenuStep(Main, MenuClearPath));
+    ScriptedScript(MenuStep(Main, MenuClearPath));
     RunMainEventLoop();
     EXPECT_EQ(Messages(), Strings({"Path cleared: verrant.ini deleted"}));
-    EXPECT_EQ(HeadlessWaitsRunDry(), 1);
+    EXPECT_EQ(ScriptedWaitsRunDry(), 1);
 }
 
 // Every menu item and button reaches its own command, asking for the folder first while none is known.
@@ -176,19 +175,19 @@ TEST_F(EventLoopTest, CommandsThatNeedTheFolderAskForIt) {
         if (!row.menuId || !row.needsCatalogueFolder) continue;
         SCOPED_TRACE(row.menuId);
         Restart();
-        HeadlessStep command =
+        ScriptedStep command =
             row.menuId == OpenCatalogueButtonId ? ControlStep(Main, row.menuId) : MenuStep(Main, row.menuId);
-        HeadlessScript(command);
-        HeadlessScript(CloseStep(Chooser));
-        HeadlessScript(Look([&] {
-            EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, Chooser}));
+        ScriptedScript(command);
+        ScriptedScript(CloseStep(Chooser));
+        ScriptedScript(Look([&] {
+            EXPECT_EQ(ScriptedWindowTitlesOpened(), Strings({Main, Chooser}));
             EXPECT_EQ(Messages(), Strings{});
-            EXPECT_TRUE(HeadlessProcesses().empty());
+            EXPECT_TRUE(ScriptedProcesses().empty());
             EXPECT_EQ(CatalogueFolder, "");
         }));
-        HeadlessScript(command);
-        HeadlessScript(BrowserStep(Chooser, catalogue, "static.ini", true));
-        HeadlessScript(ChooserOkStep());
+        ScriptedScript(command);
+        ScriptedScript(BrowserStep(Chooser, catalogue, "static.ini", true));
+        ScriptedScript(ChooserOkStep());
         RunMainEventLoop();
         EXPECT_EQ(CatalogueFolder, catalogue);
         Strings messages = said.count(row.menuId) ? said.at(row.menuId) : Strings{};
@@ -198,21 +197,21 @@ TEST_F(EventLoopTest, CommandsThatNeedTheFolderAskForIt) {
         }
         EXPECT_EQ(Exists("start/verrant.ini"), row.menuId == MenuSavePath);
         // Reports open in the viewer; Open static.ini opens the catalogue in its own folder.
-        EXPECT_EQ(HeadlessProcesses().size(), messages.empty() ? 1u : 0u);
+        EXPECT_EQ(ScriptedProcesses().size(), messages.empty() ? 1u : 0u);
         if (row.menuId == OpenCatalogueButtonId) {
-            EXPECT_EQ(HeadlessProcesses()[0].workingFolder, catalogue);
+            EXPECT_EQ(ScriptedProcesses()[0].workingFolder, catalogue);
         }
     }
 }
 
 TEST_F(EventLoopTest, MissingObjectsWindowOpensWithoutAFolder) {
-    HeadlessScript(MenuStep(Main, MenuMissingObjects));
-    HeadlessScript(CloseStep("Searching missing objects"));
-    HeadlessScript(CloseStep(Main));
+    ScriptedScript(MenuStep(Main, MenuMissingObjects));
+    ScriptedScript(CloseStep("Searching missing objects"));
+    ScriptedScript(CloseStep(Main));
     RunMainEventLoop();
-    EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, "Searching missing objects"}));
+    EXPECT_EQ(ScriptedWindowTitlesOpened(), Strings({Main, "Searching missing objects"}));
     EXPECT_EQ(CatalogueFolder, "");
-    EXPECT_EQ(HeadlessWaitsRunDry(), 0);
+    EXPECT_EQ(ScriptedWaitsRunDry(), 0);
 }
 
 // The menu bar's titles, items and their ids; every item but Close and the credit runs the command
@@ -221,7 +220,7 @@ TEST_F(EventLoopTest, MenuBarHoldsEveryMenuCommandOfTheTable) {
     Strings shown;
     std::vector<int> ids;
     std::function<void(Handle, const std::string&)> walk = [&](Handle menu, const std::string& path) {
-        for (const HeadlessMenuItem& item : HeadlessMenuItems(menu)) {
+        for (const ScriptedMenuItem& item : ScriptedMenuItems(menu)) {
             if (item.subMenu) {
                 walk(item.subMenu, path + item.text + "/");
             } else if (item.separator) {
@@ -232,7 +231,7 @@ TEST_F(EventLoopTest, MenuBarHoldsEveryMenuCommandOfTheTable) {
             }
         }
     };
-    walk(HeadlessWindowOf(MainWindow)->menuBar, "");
+    walk(ScriptedWindowOf(MainWindow)->menuBar, "");
     const std::string references = "Search/.. reference stuff/.. ";
     EXPECT_EQ(shown, Strings({"File/Close 1", "Search/.. missing objects 2", "Search/.. doubled objects 3",
                               "Search/.. irregular entrys 4", "Search/-", references + "wrong sim references 5",

@@ -41,7 +41,7 @@ TEST_F(FileSafetyTest, LiveRunKeepsTheCatalogueAndADeadOneLeavesNothingInTheWay)
     if (first == 0) {  // stops in the middle of its rewrite, as if the machine were slow
         ProgressListOn = true;  // with the list on, the rewrite lets an event through
         OpenProgressList();
-        HeadlessPushPending([&] {
+        ScriptedPushPending([&] {
             EXPECT_EQ(write(ready[1], "!", 1), 1);
             for (;;) pause();
             return Event();

@@ -47,7 +47,7 @@ TEST_F(MapFileOnDiskTest, MarkerWithinTheFirst50000BytesAndNeverStaticIni) {
         SCOPED_TRACE(c.name + " " + std::to_string(c.bytes.size()));
         Restart();
         Write("maps/" + c.name, c.bytes + "\0"s);
-        std::string failure;
+        FileFailure failure;
         EXPECT_EQ(TestMapFile(Folder("maps"), c.name, failure), c.isMap ? MapTest::Map : MapTest::NotMap);
     }
 }
@@ -102,14 +102,14 @@ TEST_F(AllMapsWalkTest, WhatCannotBeReadFailsTheCheckAndTheRestIsReported) {
     Write(Maps + "Coast/actors.static", MapRecordBytes({BuildingClassName("X")}));
     Write(Maps + "Locked/actors.static", MapRecordBytes({BuildingClassName("X")}));
     Write(Maps + "Plain/actors.static", MapRecordBytes({BuildingClassName("A")}));
-    PosixSetFileFaults({.failList = "Locked"});
+    SetFileFaults({.failList = "Locked"});
     AllMapsCount count;
     EXPECT_EQ(Check(count), CommandResult::Failed);
     EXPECT_EQ(
         AllMapsSummary(count),
         "2 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 1 could not be read");
     EXPECT_EQ(MessagesWithReasons(),
-              (Strings{"Maps failure: Can't read Locked\\", SystemPath(Maps + "Locked") + ": fault injected"}));
+              (Strings{"Maps failure: Can't read Locked\\", SystemPath(Maps + "Locked") + ": " + InjectedReason}));
     EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"),
               CrLf({"Missing objects of all maps in your static.ini:", "", "Map: Coast\\actors.static",
                     "buildings.House$X"}));

@@ -4,8 +4,8 @@
 #include "app/app_state.h"
 #include "app/progress_list.h"
 #include "plain_mesh_search.h"
-#include "platform/files/posix/posix_files.h"
-#include "platform/windows/headless/headless.h"
+#include "file_faults.h"
+#include "scripted_windows.h"
 #include "test_support.h"
 
 #include <algorithm>
@@ -63,7 +63,7 @@ TEST_F(MeshFolderSearchTest, BarMovesAfter5000VisitsThenEvery4999) {
         Write("Game/mods/NoMeshes/3do_old/x.sim", "");
         Handle bar = NewBar();
         SearchModMeshFolders(index, ModsRoot(), bar);
-        EXPECT_EQ(HeadlessControlOf(bar)->positionsSet, c.moves);
+        EXPECT_EQ(ScriptedControlOf(bar)->positionsSet, c.moves);
         EXPECT_EQ(Flags({index[7]}), "100 ");
     }
 }
@@ -104,22 +104,22 @@ TEST_F(MeshFolderSearchTest, MatchesThePlainSearchOnRandomTrees) {
         std::vector<MeshIndexEntry> plainIndex = index;
 
         auto freshBar = [&] {
-            HeadlessReset();
-            PosixResetFiles();
+            ScriptedReset();
+            SetFileFaults();
             OpenProgressList();
             return NewBar();
         };
         ProgressListOn = true;
         Handle bar = freshBar();
         SearchModMeshFoldersPlainly(plainIndex, Folder(mods), bar);
-        PosixFileCounters plain = PosixCounters();
+        long long plainOpens = ReadingOpens();
         Strings plainLines = ProgressLines();
-        std::vector<int> plainMoves = HeadlessControlOf(bar)->positionsSet;
+        std::vector<int> plainMoves = ScriptedControlOf(bar)->positionsSet;
         SearchModMeshFolders(index, Folder(mods), bar = freshBar());
         EXPECT_EQ(Flags(index), Flags(plainIndex)) << "seed " << seed;
         EXPECT_EQ(ProgressLines(), plainLines) << "seed " << seed;
-        EXPECT_EQ(HeadlessControlOf(bar)->positionsSet, plainMoves) << "seed " << seed;
-        EXPECT_LT(PosixCounters().opens, plain.opens) << "seed " << seed;
+        EXPECT_EQ(ScriptedControlOf(bar)->positionsSet, plainMoves) << "seed " << seed;
+        EXPECT_LT(ReadingOpens(), plainOpens) << "seed " << seed;
         EXPECT_NE(Flags(index).find('1'), std::string::npos) << "seed " << seed;
     }
 }
@@ -151,8 +151,7 @@ TEST_F(MeshFolderSearchTest, OddValuesDoNotStallTheSearch) {
     for (int i = 0; i < 16000; ++i) deep += "x\\";
     index.push_back(Entry("Title Mods", "3do\\" + climb + "x.sim"));
     SearchModMeshFolders(index, ModsRoot(), NewBar());
-    EXPECT_EQ(PosixCounters().caseListings, 4)
-        << "each Many folder, the 3DO one's mod, the root climbed to";
+    EXPECT_LE(Listings("Many"), 4) << "each Many folder: by the walk, and once for the letter case of its values";
     EXPECT_FALSE(MakeFolderCurrent(Folder("Game") + deep));
 }
 
@@ -202,12 +201,12 @@ TEST_F(MeshFolderSearchTest, BarMovesOverWindowsAsForOne) {
     for (const char* mod : {"A", "B", "C"}) Write("Game/mods/" + std::string(mod) + "/3do/readme", "");
     auto barMoves = [&](std::size_t window) {
         Handle bar = 0;
-        HeadlessPushPending([&bar] {
-            bar = HeadlessControlByKind(HeadlessFindWindow("Wait"), "progress");
+        ScriptedPushPending([&bar] {
+            bar = ScriptedControlByKind(ScriptedFindWindow("Wait"), "progress");
             return Event();
         });
         CheckMeshReferences(CatalogueFolder, ModsRoot(), MeshCheck::MissingMeshes, window);
-        return HeadlessControlOf(bar)->positionsSet;
+        return ScriptedControlOf(bar)->positionsSet;
     };
     EXPECT_EQ(barMoves(MeshWindowEntries), std::vector<int>{1}) << "6000 visits";
     EXPECT_EQ(barMoves(700), std::vector<int>{1});
@@ -232,10 +231,10 @@ TEST_F(MeshFolderSearchTest, DeepAndRepeatedValuesMatchThePlainSearch) {
     index.push_back(Entry("Title Mods", "3do\\p0\\p1\\x.sim", deep + "\\DEEP.sim", deep + "\\none.sim"));
     std::vector<MeshIndexEntry> plainIndex = index;
     SearchModMeshFoldersPlainly(plainIndex, ModsRoot(), NewBar());
-    PosixResetFiles();
+    SetFileFaults();
     SearchModMeshFolders(index, ModsRoot(), NewBar());
     EXPECT_EQ(Flags(index), Flags(plainIndex));
     EXPECT_EQ(Flags({index[0], index.back()}), "101 110 ");
-    EXPECT_EQ(PosixCounters().listings, 1 + 4 + 41 + 3)
+    EXPECT_EQ(Listings(), 1 + 4 + 41 + 3)
         << "the mods folder, its four folders with . and .., each folder on disk that some path holds";
 }

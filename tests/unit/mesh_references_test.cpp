@@ -45,7 +45,7 @@ TEST_F(MeshReferencesTest, LaterWindowThatFailsToReadRemovesTheReport) {
                          CrLf(Strings(1500, "// " + std::string(100, '-'))),
                      "Game/mods/std/com/maddox/il2/objects");
         // past the block that holds both headers
-        PosixSetFileFaults({.failReadName = "static.ini", .failReadAfterBytes = 100000});
+        SetFileFaults({.failReadName = "static.ini", .failReadAfterBytes = 100000});
         EXPECT_EQ(CheckMeshReferences(CatalogueFolder, Folder("Game/mods"), check, 1), CommandResult::Failed);
         EXPECT_EQ(Messages(), Strings({"static.ini failure: Can't read static.ini"}));
         EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop")));

@@ -2,8 +2,7 @@
 
 #include "app/app_state.h"
 #include "map_records.h"
-#include "platform/files/posix/posix_files.h"
-#include "platform/windows/headless/headless.h"
+#include "scripted_windows.h"
 #include "test_support.h"
 
 namespace {
@@ -25,10 +24,10 @@ protected:
     }
     std::string Fields() const { return Folder("Sim/MODS/MapMods/maps/Fields"); }
     // A step that notes the window and its status line as they are at that point of the script.
-    HeadlessStep Look() {
+    ScriptedStep Look() {
         return [this] {
-            window = HeadlessFindWindow(Title);
-            const HeadlessControl* box = HeadlessControlOf(HeadlessControlByKind(window, "textbox"));
+            window = ScriptedFindWindow(Title);
+            const ScriptedControl* box = ScriptedControlOf(ScriptedControlByKind(window, "textbox"));
             status = box != nullptr ? box->text : "";
             return OtherStep(Title)();
         };
@@ -38,53 +37,53 @@ protected:
 };
 
 TEST_F(MissingObjectsWindowTest, OkWithoutAFilePickedSaysNoFileSelected) {
-    const std::vector<std::vector<HeadlessStep>> scripts = {
+    const std::vector<std::vector<ScriptedStep>> scripts = {
         {},
         {BrowserStep(Title, Folder("Sim/MODS/MapMods/maps"), "Fields", false)},
         {BrowserStep(Title, "", "C:", false)},
         {BrowserStep(Title, Fields(), "actors.static", true), BrowserStep(Title, Fields(), "", false)},
     };
-    for (const std::vector<HeadlessStep>& script : scripts) {
+    for (const std::vector<ScriptedStep>& script : scripts) {
         Restart();
-        for (const HeadlessStep& step : script) HeadlessScript(step);
-        HeadlessScript(ControlStep(Title, OkId));
-        HeadlessScript(Look());
+        for (const ScriptedStep& step : script) ScriptedScript(step);
+        ScriptedScript(ControlStep(Title, OkId));
+        ScriptedScript(Look());
         ShowMissingObjectsWindow("");
         EXPECT_EQ(status, "No file selected") << script.size();
         EXPECT_EQ(Messages(), Strings{});
-        EXPECT_TRUE(HeadlessProcesses().empty());
+        EXPECT_TRUE(ScriptedProcesses().empty());
     }
 }
 
 TEST_F(MissingObjectsWindowTest, PickingTheMapAndOkWritesTheReportAndKeepsTheFolder) {
-    HeadlessScript(BrowserStep(Title, Fields(), "actors.static", true));
-    HeadlessScript(ControlStep(Title, OkId));
-    HeadlessScript(ControlStep(Title, OkId));
-    HeadlessScript(Look());
-    HeadlessScript(ControlStep(Title, CloseId));
+    ScriptedScript(BrowserStep(Title, Fields(), "actors.static", true));
+    ScriptedScript(ControlStep(Title, OkId));
+    ScriptedScript(ControlStep(Title, OkId));
+    ScriptedScript(Look());
+    ScriptedScript(ControlStep(Title, CloseId));
     ShowMissingObjectsWindow("");
     EXPECT_EQ(Desktop("Missing_objects.txt"),
               CrLf({"Missing objects in your static.ini:", "", "buildings.House$Barn"}));
-    EXPECT_EQ(HeadlessProcesses().size(), 2u);
+    EXPECT_EQ(ScriptedProcesses().size(), 2u);
     EXPECT_EQ(CatalogueFolder, Folder("Sim") + "mods\\std\\com\\maddox\\il2\\objects\\");
     EXPECT_EQ(status, ShownMapPath(Fields() + "actors.static"));
     EXPECT_EQ(Messages(), Strings{});
-    EXPECT_EQ(HeadlessFindWindow(Title), 0u);
-    EXPECT_EQ(HeadlessWaitsRunDry(), 0);
+    EXPECT_EQ(ScriptedFindWindow(Title), 0u);
+    EXPECT_EQ(ScriptedWaitsRunDry(), 0);
 }
 
 TEST_F(MissingObjectsWindowTest, FilesThatAreNoMapsAreRefused) {
     for (const std::string name : {"load.ini", "static.ini"}) {
         Restart();
         Write("Sim/MODS/MapMods/maps/Fields/static.ini", MapRecordBytes({BuildingClassName("Kiosk")}));
-        HeadlessScript(BrowserStep(Title, Fields(), name, true));
-        HeadlessScript(ControlStep(Title, OkId));
-        HeadlessScript(Look());
+        ScriptedScript(BrowserStep(Title, Fields(), name, true));
+        ScriptedScript(ControlStep(Title, OkId));
+        ScriptedScript(Look());
         ShowMissingObjectsWindow("");
         EXPECT_EQ(Messages(), Strings({"Wrong file selected: This is not a file of type 'actor.static'"}))
             << name;
         EXPECT_EQ(status, ShownMapPath(Fields() + name)) << name;
-        EXPECT_TRUE(HeadlessProcesses().empty()) << name;
+        EXPECT_TRUE(ScriptedProcesses().empty()) << name;
     }
 }
 

@@ -16,7 +16,7 @@ TEST_F(RenumberingTest, OnePendingEventPerShownLine) {
         OpenProgressList();
         std::vector<std::size_t> shownWhenTaken;
         for (int i = 0; i < 10; ++i)
-            HeadlessPushPending([&] {
+            ScriptedPushPending([&] {
                 shownWhenTaken.push_back(ProgressLines().size());
                 return Event();
             });

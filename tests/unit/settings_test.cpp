@@ -24,8 +24,8 @@ protected:
     // The maps pattern of the catalogue folder: the path's own "M", the rest as written.
     std::string MapsOfCatalogue() const { return Folder("Sim") + "Mods\\mapmods\\maps\\*.*"; }
     void ScriptChoosing(const std::string& folder) {
-        HeadlessScript(BrowserStep(Chooser, folder, "", false));
-        HeadlessScript(ChooserOkStep());
+        ScriptedScript(BrowserStep(Chooser, folder, "", false));
+        ScriptedScript(ChooserOkStep());
     }
     std::string catalogue;
 };
@@ -53,7 +53,7 @@ TEST_F(SettingsTest, FileThatCannotBeReadWholeStaysAndChangesNothing) {
         SCOPED_TRACE(readBytes);
         Restart();
         Write("start/verrant.ini", catalogue);
-        PosixSetFileFaults({.failReadName = "verrant.ini", .failReadAfterBytes = readBytes});
+        SetFileFaults({.failReadName = "verrant.ini", .failReadAfterBytes = readBytes});
         CatalogueFolder = "D:\\kept\\";
         EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::NotRead);
         EXPECT_EQ(CatalogueFolder + MapsPattern, "D:\\kept\\");
@@ -68,8 +68,8 @@ TEST_F(SettingsTest, FolderWithoutCatalogueIsForgotten) {
     Write("Sim/emptied/readme.txt", "");
     for (const std::string& firstLine : {Folder("Sim/emptied"), Folder("Sim/gone"), std::string()}) {
         SCOPED_TRACE(firstLine);
-        HeadlessReset();
-        PosixResetFiles();
+        ScriptedReset();
+        SetFileFaults();
         Write("start/verrant.ini", firstLine + "\r\nsecond line");
         Write("start/static.ini", "[***]\r\n");
         EXPECT_EQ(LoadSettings(StartFolder), SettingsLoad::FolderLost);
@@ -82,26 +82,27 @@ TEST_F(SettingsTest, FolderWithoutCatalogueIsForgotten) {
 
 TEST_F(SettingsTest, SavingWritesTheFolderWithoutLineEndOrSaysItCannot) {
     const struct {
-        PosixFileFaults faults;
-        std::string start, left;  // left: what verrant.ini holds afterwards
+        FileFaults faults;
+        std::string start, left;  // left: what verrant.ini holds afterwards; "" once saved, the folder
+        bool saved;
     } cases[] = {
-        {{}, "start", catalogue},
-        {{.failCreate = "verrant.ini"}, "start", "old\r\nmore"},
-        {{.failWriteName = "verrant.ini", .failWriteAfterBytes = 4}, "start", ""},
-        {{}, "gone", "old\r\nmore"},
+        {{}, "start", "", true},
+        {{.failCreate = "verrant.ini"}, "start", "old\r\nmore", false},
+        {{.failWriteName = "verrant.ini", .failWriteAfterBytes = 4}, "start", "", false},
+        {{}, "gone", "old\r\nmore", false},
     };
     for (const auto& c : cases) {
-        const bool saved = c.left == catalogue;
+        const bool saved = c.saved;
         SCOPED_TRACE(c.start + ", left: " + c.left);
         Restart();
         Write("start/verrant.ini", "old\r\nmore");
-        PosixSetFileFaults(c.faults);
+        SetFileFaults(c.faults);
         MakeFolderCurrent(catalogue);
         EXPECT_EQ(SavePath(catalogue, Folder(c.start)), saved);
         const std::string said = saved ? "Path saved: Path saved in verrant.ini"
                                        : "Path not saved: Can't write verrant.ini in " + Folder(c.start);
         EXPECT_EQ(Messages(), Strings{said});
-        EXPECT_EQ(Read("start/verrant.ini"), c.left);
+        EXPECT_EQ(Read("start/verrant.ini"), saved ? catalogue : c.left);
         EXPECT_FALSE(Exists("Sim/MODS/STD/com/maddox/il2/objects/verrant.ini"));
     }
 }
@@ -133,11 +134,11 @@ TEST_F(SettingsTest, FirstStartAsksAndSavesTheChosenFolder) {
                                    "Path saved: Path saved in verrant.ini"}));
     EXPECT_EQ(Read("start/verrant.ini"), catalogue);
     EXPECT_EQ(MapsPattern, MapsOfCatalogue());
-    EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, Chooser}));
+    EXPECT_EQ(ScriptedWindowTitlesOpened(), Strings({Main, Chooser}));
 }
 
 TEST_F(SettingsTest, FolderThatCannotBeSavedServesThisRun) {
-    PosixSetFileFaults({.failCreate = "verrant.ini"});
+    SetFileFaults({.failCreate = "verrant.ini"});
     ScriptChoosing(catalogue);
     EXPECT_EQ(RunVerrant(), 0);
     EXPECT_EQ(Messages(), Strings({Question, "Path not saved: Can't write verrant.ini in " + Folder("start")}));
@@ -147,31 +148,31 @@ TEST_F(SettingsTest, FolderThatCannotBeSavedServesThisRun) {
 
 TEST_F(SettingsTest, ChooserClosedAtStartAsksAgainAtTheFirstCommand) {
     MakeFolderCurrent("\\");  // a start folder that is a root ends in one backslash
-    HeadlessScript(CloseStep(Chooser));
-    HeadlessScript(ControlStep(Main, ProgressToggleId));
-    HeadlessScript(MenuStep(Main, CommandNamed("doubled-objects")->menuId));
+    ScriptedScript(CloseStep(Chooser));
+    ScriptedScript(ControlStep(Main, ProgressToggleId));
+    ScriptedScript(MenuStep(Main, CommandNamed("doubled-objects")->menuId));
     EXPECT_EQ(RunVerrant(), 0);
     EXPECT_EQ(StartFolder, "\\");
     EXPECT_EQ(Messages(), Strings({Question}));
-    EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main, Chooser, "List searching window", Chooser}));
-    for (const std::string& title : HeadlessWindowTitlesOpened()) EXPECT_EQ(HeadlessFindWindow(title), 0u);
+    EXPECT_EQ(ScriptedWindowTitlesOpened(), Strings({Main, Chooser, "List searching window", Chooser}));
+    for (const std::string& title : ScriptedWindowTitlesOpened()) EXPECT_EQ(ScriptedFindWindow(title), 0u);
 }
 
 TEST_F(SettingsTest, LostFolderAtStartIsToldWithoutAQuestion) {
     Write("start/verrant.ini", Folder("Sim/gone"));
     EXPECT_EQ(RunVerrant(), 0);
     EXPECT_EQ(Messages(), Strings({"static,ini failure: static.ini not found in " + Folder("Sim/gone")}));
-    EXPECT_EQ(HeadlessWindowTitlesOpened(), Strings({Main}));
+    EXPECT_EQ(ScriptedWindowTitlesOpened(), Strings({Main}));
 }
 
 TEST_F(SettingsTest, WindowThatCannotBeMadeEndsTheProgramWithAMessage) {
     for (const std::string& title : {Main, Chooser}) {
-        auto start = [&title] {
-            HeadlessEcho(false, true);
-            HeadlessSetWindowFails(title);
-            RunVerrant();
-            std::exit(0);
-        };
-        EXPECT_EXIT(start(), ::testing::ExitedWithCode(2), "Window failure: Can't open the window " + title);
+        SCOPED_TRACE(title);
+        Restart();
+        ScriptedSetWindowFails(title);
+        EXPECT_EQ(RunVerrant(), 2);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back(), "Window failure: Can't open the window " + title);
+        for (const std::string& opened : ScriptedWindowTitlesOpened()) EXPECT_EQ(ScriptedFindWindow(opened), 0u);
     }
 }

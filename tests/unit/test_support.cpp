@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/messages.h"
-#include "platform/files/posix/posix_files.h"
-#include "platform/windows/headless/headless.h"
+#include "file_faults.h"
+#include "scripted_windows.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,34 +11,26 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-Strings Told;  // messages as "Title: text", each followed by its file failure
-
-}  // namespace
-
+// A folder of its own for each start: the file layer keeps what it listed of a folder for as long as
+// the folder looks unchanged, which a folder made anew under the same name within a clock tick does.
 void ScratchTest::SetUp() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // Inside the build tree: suites of other build trees may run at the same time.
-    root = (fs::path(VERRANT_SCRATCH_DIR) / info->test_suite_name() / info->name()).string();
+    root = (fs::path(VERRANT_SCRATCH_DIR) / info->test_suite_name() / info->name() / std::to_string(starts++))
+               .string();
     fs::remove_all(root);
     fs::create_directories(root + "/Desktop");
-    HeadlessReset();
-    PosixResetFiles();
+    ScriptedReset();
+    SetFileFaults();
     ClearAppState();
-    HeadlessSetDesktopFolder(Folder("Desktop"));
-    HeadlessSetEnvironment("WINDIR", "C:\\WINDOWS");
-    Told.clear();
-    HeadlessOnMessage(
-        [](const ShownMessage& message) { Told.push_back(message.title + ": " + message.text); });
-    TellFileFailuresTo([](const std::string& failure) { Told.push_back(failure); });
+    ScriptedSetDesktopFolder(Folder("Desktop"));
+    ScriptedSetEnvironment("WINDIR", "C:\\WINDOWS");
 }
 
 void ScratchTest::TearDown() {
-    TellFileFailuresTo(nullptr);
-    HeadlessReset();
-    PosixResetFiles();
-    if (!HasFailure()) fs::remove_all(root);
+    ScriptedReset();
+    SetFileFaults();
+    if (!HasFailure()) fs::remove_all(fs::path(root).parent_path());
 }
 
 std::string ScratchTest::Host(const std::string& relative) const { return root + "/" + relative; }
@@ -66,17 +58,24 @@ void ScratchTest::UseCatalogue(const std::string& bytes, const std::string& fold
 }
 
 Strings ScratchTest::ProgressLines() const {
-    const HeadlessControl* list = HeadlessControlOf(ProgressList);
+    const ScriptedControl* list = ScriptedControlOf(ProgressList);
     return list ? list->lines : Strings();
 }
 
 Strings ScratchTest::Messages() const {
     Strings shown;
-    for (const ShownMessage& message : HeadlessMessages()) shown.push_back(message.title + ": " + message.text);
+    for (const ShownMessage& message : ScriptedMessages()) shown.push_back(message.title + ": " + message.text);
     return shown;
 }
 
-Strings ScratchTest::MessagesWithReasons() const { return Told; }
+Strings ScratchTest::MessagesWithReasons() const {
+    Strings told;
+    for (const ShownMessage& message : ScriptedMessages()) {
+        told.push_back(message.title + ": " + message.text);
+        if (message.behind) told.push_back(message.behind.Told());
+    }
+    return told;
+}
 
 void ScratchTest::Restart() {
     TearDown();

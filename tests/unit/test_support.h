@@ -1,8 +1,8 @@
-// A scratch folder per test, the headless platform reset, and file helpers.
+// A scratch folder per test, the scripted platform reset, and file helpers.
 #pragma once
 
-#include "platform/files/posix/posix_files.h"
-#include "platform/windows/headless/headless.h"
+#include "file_faults.h"
+#include "scripted_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 using Strings = std::vector<std::string>;
 
-// A fresh scratch folder holding the desktop, with the headless platform and application state reset.
+// A fresh scratch folder holding the desktop, with the scripted platform and application state reset.
 class ScratchTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -36,10 +36,13 @@ protected:
     void Restart();
 
     std::string root;
+
+private:
+    int starts = 0;
 };
 
 // A click on "OK" in the folder chooser.
-inline HeadlessStep ChooserOkStep() { return ControlStep("Searching static.ini", 2); }
+inline ScriptedStep ChooserOkStep() { return ControlStep("Searching static.ini", 2); }
 
 // Joins lines each followed by CR LF.
 std::string CrLf(const Strings& lines);

@@ -16,27 +16,27 @@ struct ViewerCase {
 }  // namespace
 
 TEST_F(ScratchTest, ViewerStartsNotepadOrFallsBackToTheShell) {
-    const std::string notepad = "C:\\WINDOWS\\notepad.exe";
+    const std::string notepad = "C:\\WINDOWS\\notepad.exe", folder = "D:\\Sim\\objects\\";
     const ViewerCase cases[] = {
-        {"process", true, true, "D:\\WIN", {"\"D:\\WIN\\notepad.exe\" static.ini", Folder("cat"), false, "", ""}, {}},
-        {"shell", false, true, "C:\\WINDOWS", {"", Folder("cat"), true, notepad, "static.ini"}, {}},
-        {"no WINDIR", true, true, "", {"\"" + notepad + "\" static.ini", Folder("cat"), false, "", ""}, {}},
+        {"process", true, true, "D:\\WIN", {"\"D:\\WIN\\notepad.exe\" static.ini", folder, false, "", ""}, {}},
+        {"shell", false, true, "C:\\WINDOWS", {"", folder, true, notepad, "static.ini"}, {}},
+        {"no WINDIR", true, true, "", {"\"" + notepad + "\" static.ini", folder, false, "", ""}, {}},
         {"neither", false, false, "C:\\WINDOWS", {}, {"static.ini failure: Can't open static.ini"}},
     };
     for (const ViewerCase& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
-        HeadlessSetEnvironment("WINDIR", c.windir);
-        HeadlessSetProcessStarts(c.processStarts, c.shellOpens);
-        OpenCatalogueInViewer(Folder("cat"));
+        ScriptedSetEnvironment("WINDIR", c.windir);
+        ScriptedSetProcessStarts(c.processStarts, c.shellOpens);
+        OpenCatalogueInViewer(folder);
         EXPECT_EQ(Messages(), c.messages);
         if (c.messages.empty()) {
-            ASSERT_EQ(HeadlessProcesses().size(), 1u);
+            ASSERT_EQ(ScriptedProcesses().size(), 1u);
             auto described = [](const StartedProcess& p) {
                 return p.commandLine + "|" + p.workingFolder + (p.throughShell ? "|shell|" : "||") + p.file + "|" +
                        p.parameters;
             };
-            EXPECT_EQ(described(HeadlessProcesses()[0]), described(c.expected));
+            EXPECT_EQ(described(ScriptedProcesses()[0]), described(c.expected));
         }
     }
 }

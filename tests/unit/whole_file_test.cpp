@@ -36,7 +36,7 @@ TEST_F(WholeFileTest, WhatIsAtTheNameOrTheTemporaryName) {
     struct Case {
         const char* what;
         Plant plant;
-        std::string reason;  // "" when the file is made; otherwise the end of TakeFileFailure()
+        std::string reason;  // "" when the file is made; otherwise the end of the failure told
         bool nameStays;      // what was at the name is still there after a refusal
     };
     const Case cases[] = {
@@ -67,8 +67,9 @@ TEST_F(WholeFileTest, WhatIsAtTheNameOrTheTemporaryName) {
         Write("theirs.txt", "theirs");
         c.plant(Host("Desktop/Report.txt"), Host("theirs.txt"));
         const bool leftoverPlanted = IsAt("Desktop/Report.txt.tmp");
-        Handle file = CreateWhole(Name());
-        const std::string failure = TakeFileFailure();
+        FileFailure creation;
+        Handle file = CreateWhole(Name(), &creation);
+        const std::string failure = creation.Told();
         EXPECT_EQ(IsAt("Desktop/Report.txt"), c.nameStays) << "an older file goes at once";
         EXPECT_EQ(Read("theirs.txt"), "theirs");
         if (!c.reason.empty()) {
@@ -91,8 +92,9 @@ TEST_F(WholeFileTest, LiveRunKeepsItsFile) {
     Write("Desktop/Report.txt.tmp", "being written");
     int other = open(Host("Desktop/Report.txt.tmp").c_str(), O_RDONLY);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
-    EXPECT_EQ(CreateWhole(Name()), 0u);
-    EXPECT_TRUE(TakeFileFailure().ends_with("Report.txt.tmp: being written by another run"));
+    FileFailure failure;
+    EXPECT_EQ(CreateWhole(Name(), &failure), 0u);
+    EXPECT_TRUE(failure.Told().ends_with("Report.txt.tmp: being written by another run"));
     EXPECT_EQ(Read("Desktop/Report.txt.tmp"), "being written");
     close(other);
 
@@ -107,7 +109,7 @@ TEST_F(WholeFileTest, LiveRunKeepsItsFile) {
 TEST_F(WholeFileTest, FileNotWholeLeavesNeitherName) {
     const struct {
         const char* what;
-        PosixFileFaults faults;
+        FileFaults faults;
         bool closedInstead;  // CloseFile rather than PutInPlace
     } cases[] = {
         {"a write that fails", {.failWriteName = "Report.txt", .failWriteAfterBytes = 2}, true},
@@ -118,7 +120,7 @@ TEST_F(WholeFileTest, FileNotWholeLeavesNeitherName) {
         SCOPED_TRACE(c.what);
         Restart();
         Write("Desktop/Report.txt", "old");
-        PosixSetFileFaults(c.faults);
+        SetFileFaults(c.faults);
         Handle file = CreateWhole(Name());
         ASSERT_NE(file, 0u);
         WriteBytes(file, "new", 3);

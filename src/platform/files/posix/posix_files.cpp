@@ -2,7 +2,7 @@
 // paths here, read as Windows reads them: "." and ".." by their text, not on the disk, and a path
 // component with no exact match takes the entry whose name is the same without regard to ASCII
 // letter case.
-#include "platform/files/posix/posix_files.h"
+#include "platform/platform.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,11 +24,8 @@ namespace {
 
 struct OpenFile {
     int descriptor = -1;
-    std::string bareName;
     std::string hostPath;
-    long long written = 0;
-    long long read = 0;
-    bool readFailed = false;
+    FileFailure failure;  // the first read, write or flush that failed
     std::string temporary;  // host path of "<name>.tmp" for a file shown only whole; "" for others
 };
 
@@ -48,13 +45,8 @@ struct FolderNames {
 std::map<Handle, OpenFile> Files;
 std::map<Handle, ClaimedFile> Claims;
 Handle LastFileHandle = 0;
-std::string Current;  // program path of the current folder, no trailing "\"
-PosixFileFaults Faults;
-PosixFileCounters Counters;
 std::unordered_map<std::string, FolderNames> CaseListings;    // host folder -> its names
 std::unordered_map<std::string, std::string> MatchedFolders;  // textual host folder -> the one it matched
-std::string LastFailure;  // "host path: reason" when the latest file operation failed
-const char* const InjectedFault = "fault injected";
 const char* const NotPlainFile = "not a plain file";
 const char* const ReadOnlyFile = "read-only";
 const char* const ClaimedElsewhere = "being rewritten by another run";
@@ -66,10 +58,6 @@ std::string Lowered(std::string_view text) {
     std::string lowered(text);
     for (char& c : lowered) c = LowerAscii(c);
     return lowered;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && Lowered(a) == Lowered(b);
 }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -90,36 +78,30 @@ bool IsAbsoluteProgramPath(const std::string& path) {
     return (!path.empty() && path[0] == '\\') || (path.size() >= 2 && path[1] == ':');
 }
 
-std::string BareName(const std::string& programPath) {
-    std::size_t slash = programPath.find_last_of("\\/");
-    return slash == std::string::npos ? programPath : programPath.substr(slash + 1);
-}
-
-bool IsInjected(const std::string& faultName, const std::string& name) {
-    return !faultName.empty() && SameIgnoringCase(BareName(name), faultName);
+// Program path of the current folder, no trailing "\": the process's own until the program makes
+// another current, which it does by name only, never by changing the process's.
+std::string& Current() {
+    static std::string current = ProgramPathOf(".");
+    return current;
 }
 
 std::string FullProgramPath(const std::string& path) {
     if (IsAbsoluteProgramPath(path)) return path;
-    return Current + "\\" + path;
+    return Current() + "\\" + path;
 }
 
 std::string SystemReason(int error = errno) { return std::generic_category().message(error); }
 
-// Keeps why an operation on the host path failed, for verrant-cli; gives what a failure gives.
-bool Failed(const std::string& host, const std::string& reason) {
-    LastFailure = host + ": " + reason;
+// Hands the failure of an operation on the host path to the caller that wants it; false, as a failure
+// gives.
+bool Failed(FileFailure* failure, const char* operation, const std::string& host, const std::string& reason) {
+    if (failure) *failure = {operation, host, reason};
     return false;
 }
 
-FileClaim Refused(const std::string& host, const std::string& reason, FileClaim result) {
-    Failed(host, reason);
+FileClaim Refused(FileFailure* failure, const std::string& host, const std::string& reason, FileClaim result) {
+    Failed(failure, "open", host, reason);
     return result;
-}
-
-bool Succeeded() {
-    LastFailure.clear();
-    return true;
 }
 
 bool Exists(const std::string& hostPath) {
@@ -151,8 +133,8 @@ std::string TextualHostPath(const std::string& programPath) {
     // One copy of the path, as every open and listing comes through here.
     std::string host;
     if (!IsAbsoluteProgramPath(programPath)) {
-        host.reserve(Current.size() + 1 + programPath.size());
-        host.append(Current).append(1, '\\');
+        host.reserve(Current().size() + 1 + programPath.size());
+        host.append(Current()).append(1, '\\');
     }
     host += programPath;
     std::replace(host.begin(), host.end(), '\\', '/');
@@ -183,6 +165,30 @@ std::string TextualHostPath(const std::string& programPath) {
     return path;
 }
 
+// The system's own listing: names and kinds come as they are, with no path made for each entry.
+bool ReadFolder(const std::string& host, std::vector<FolderEntry>& found) {
+    DIR* listing = opendir(host.c_str());
+    if (!listing) return false;
+    errno = 0;
+    while (const dirent* entry = readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        bool isLink = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            isLink = lstat((host + "/" + name).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+        }
+        if (isLink || entry->d_type == DT_UNKNOWN) isFolder = IsFolder(host + "/" + name);
+        found.push_back({std::move(name), isFolder, isLink});
+        errno = 0;
+    }
+    int error = errno;
+    closedir(listing);
+    errno = error;
+    return error == 0;
+}
+
 // The name in the host folder that is the part without regard to ASCII letter case, "" when none.
 // A folder is listed for this once, and again only after it changed.
 std::string CaseMatch(const std::string& folder, std::string_view part) {
@@ -192,14 +198,15 @@ std::string CaseMatch(const std::string& folder, std::string_view part) {
     auto [it, added] = CaseListings.try_emplace(folder);
     FolderNames& names = it->second;
     if (added || names.changed != changed) {
-        ++Counters.caseListings;
         names.changed = changed;
         names.byLowered.clear();
-        for (fs::directory_iterator entry(folder, error), last; !error && entry != last;
-             entry.increment(error)) {
-            std::string name = entry->path().filename().string();
-            auto [known, fresh] = names.byLowered.try_emplace(Lowered(name), name);
-            if (!fresh && LessIgnoringCase(name, known->second)) known->second = name;
+        std::vector<FolderEntry> entries;
+        const int error = errno;  // a listing sets it, and the caller tells the failure it matches for
+        ReadFolder(folder, entries);
+        errno = error;
+        for (FolderEntry& entry : entries) {
+            auto [known, fresh] = names.byLowered.try_emplace(Lowered(entry.name), entry.name);
+            if (!fresh && LessIgnoringCase(entry.name, known->second)) known->second = std::move(entry.name);
         }
     }
     auto found = names.byLowered.find(Lowered(part));
@@ -310,29 +317,6 @@ ClaimedFile* FindClaim(Handle handle) {
     return it == Claims.end() ? nullptr : &it->second;
 }
 
-// The system's own listing: names and kinds come as they are, with no path made for each entry.
-bool ReadFolder(const std::string& host, std::vector<FolderEntry>& found) {
-    DIR* listing = opendir(host.c_str());
-    if (!listing) return false;
-    errno = 0;
-    while (const dirent* entry = readdir(listing)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        bool isLink = entry->d_type == DT_LNK;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat status {};
-            isLink = lstat((host + "/" + name).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-        }
-        if (isLink || entry->d_type == DT_UNKNOWN) isFolder = IsFolder(host + "/" + name);
-        found.push_back({std::move(name), isFolder, isLink});
-        errno = 0;
-    }
-    int error = errno;
-    closedir(listing);
-    errno = error;
-    return error == 0;
-}
 
 // Opened without waiting, so a pipe cannot hang the program, and never through a link for writing.
 const int ReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
@@ -358,16 +342,16 @@ int CreateExclusively(const std::string& host, const ClaimedFile& claimed) {
 
 // A run that replaced the file between the open and the lock leaves this one holding the old file,
 // which is no longer the catalogue: that run won.
-FileClaim TakeClaim(const std::string& host, ClaimedFile& claimed) {
+FileClaim TakeClaim(const std::string& host, ClaimedFile& claimed, FileFailure* failure) {
     claimed.descriptor = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (claimed.descriptor < 0) return Refused(host, SystemReason(), FileClaim::NotOpened);
+    if (claimed.descriptor < 0) return Refused(failure, host, SystemReason(), FileClaim::NotOpened);
     struct stat now {};
     if (fstat(claimed.descriptor, &claimed.status) != 0 || !S_ISREG(claimed.status.st_mode))
-        return Refused(host, NotPlainFile, FileClaim::NotOpened);
-    if ((claimed.status.st_mode & 0222) == 0) return Refused(host, ReadOnlyFile, FileClaim::ReadOnly);
+        return Refused(failure, host, NotPlainFile, FileClaim::NotOpened);
+    if ((claimed.status.st_mode & 0222) == 0) return Refused(failure, host, ReadOnlyFile, FileClaim::ReadOnly);
     if (flock(claimed.descriptor, LOCK_EX | LOCK_NB) != 0 || stat(host.c_str(), &now) != 0 ||
         now.st_ino != claimed.status.st_ino || now.st_dev != claimed.status.st_dev)
-        return Refused(host, ClaimedElsewhere, FileClaim::Busy);
+        return Refused(failure, host, ClaimedElsewhere, FileClaim::Busy);
     std::error_code error;
     claimed.target = fs::canonical(fs::path(host), error).string();
     if (error) claimed.target = host;
@@ -380,8 +364,9 @@ void DropClaim(ClaimedFile& claimed) {
 }
 
 // The claim holds on past the move, so no run takes the old file in the meantime.
-bool MoveIntoPlace(const std::string& source, ClaimedFile& claimed) {
-    return std::rename(source.c_str(), claimed.target.c_str()) == 0 || Failed(claimed.target, SystemReason());
+bool MoveIntoPlace(const std::string& source, ClaimedFile& claimed, FileFailure* failure) {
+    return std::rename(source.c_str(), claimed.target.c_str()) == 0 ||
+           Failed(failure, "replace", claimed.target, SystemReason());
 }
 
 // Why what the descriptor opened is no plain file, "" when it is one.
@@ -391,21 +376,25 @@ std::string NotPlainReason(int descriptor, struct stat& status) {
 }
 
 // Holds a descriptor that must be a plain file.
-Handle Remember(int descriptor, const std::string& name, std::string host) {
+Handle Remember(int descriptor, const char* operation, std::string host, FileFailure* failure) {
     struct stat status {};
     std::string refusal = NotPlainReason(descriptor, status);
     if (!refusal.empty()) {
-        Failed(host, refusal);
+        Failed(failure, operation, host, refusal);
         close(descriptor);
         return 0;
     }
     OpenFile file;
     file.descriptor = descriptor;
-    file.bareName = BareName(name);
     file.hostPath = std::move(host);
     Files.emplace_hint(Files.end(), ++LastFileHandle, std::move(file));
-    Succeeded();
     return LastFileHandle;
+}
+
+// Keeps the first failure of an open file, for FailureOf; false, as a failure gives.
+bool FailedOn(OpenFile& file, const char* operation, int error = errno) {
+    if (!file.failure) file.failure = {operation, file.hostPath, SystemReason(error)};
+    return false;
 }
 
 // Windows patterns: "*" any run, "?" one character, letters without regard to case; "*.*" is all.
@@ -432,19 +421,6 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
 
 }  // namespace
 
-void PosixResetFiles() {
-    for (auto& entry : Files) close(entry.second.descriptor);
-    Files.clear();
-    for (auto& entry : Claims) DropClaim(entry.second);
-    Claims.clear();
-    ForgetListings();
-    LastFailure.clear();
-    std::error_code error;
-    Current = ProgramPathOf(fs::current_path(error).string());
-    Faults = PosixFileFaults();
-    Counters = PosixFileCounters();
-}
-
 std::string SystemPathOf(const std::string& programPath) {
     std::string host = programPath;
     std::replace(host.begin(), host.end(), '\\', '/');
@@ -459,114 +435,80 @@ std::string ProgramPathOf(const std::string& hostPath) {
     return path;
 }
 
-void PosixSetFileFaults(const PosixFileFaults& faults) { Faults = faults; }
-PosixFileCounters PosixCounters() { return Counters; }
-
-std::string TakeFileFailure() {
-    std::string failure;
-    failure.swap(LastFailure);
-    return failure;
-}
-
-bool MakeFolderCurrent(const std::string& folder) {
+bool MakeFolderCurrent(const std::string& folder, FileFailure* failure) {
     if (folder.empty()) return false;
     std::string full = FullProgramPath(folder);
     std::string host = ResolveHost(full);
-    if (!IsFolder(host)) return Failed(host, NoFolderReason(host));
+    if (!IsFolder(host)) return Failed(failure, "enter", host, NoFolderReason(host));
     while (full.size() > 1 && full.back() == '\\') full.pop_back();
-    Current = full;
-    return Succeeded();
+    Current() = full;
+    return true;
 }
 
-std::string CurrentFolder() { return Current; }
+std::string CurrentFolder() { return Current(); }
 
-Handle OpenForReading(const std::string& name) {
-    ++Counters.opens;
+Handle OpenForReading(const std::string& name, FileFailure* failure) {
     std::string host;
-    if (IsInjected(Faults.failOpen, name)) return Failed(ResolveHost(name), InjectedFault);
     int descriptor = OpenHost(name, ReadFlags, host);
-    if (descriptor < 0) return Failed(host, SystemReason());
-    return Remember(descriptor, name, std::move(host));
+    if (descriptor < 0) return Failed(failure, "open", host, SystemReason());
+    return Remember(descriptor, "open", std::move(host), failure);
 }
 
 std::size_t ReadBytes(Handle handle, char* buffer, std::size_t size) {
     OpenFile* file = FindFile(handle);
-    if (!file || file->readFailed) return 0;
-    bool injected = false;
-    if (Faults.failReadAfterBytes >= 0 && SameIgnoringCase(file->bareName, Faults.failReadName) &&
-        file->read + static_cast<long long>(size) > Faults.failReadAfterBytes) {
-        size = static_cast<std::size_t>(std::max(0LL, Faults.failReadAfterBytes - file->read));
-        injected = file->readFailed = size == 0;
-    }
+    if (!file || file->failure) return 0;
     std::size_t done = 0;
     while (done < size) {
         auto got = read(file->descriptor, buffer + done,
                         static_cast<unsigned>(std::min<std::size_t>(size - done, 1 << 30)));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) file->readFailed = true;
+        if (got < 0) FailedOn(*file, "read");
         if (got <= 0) break;
         done += static_cast<std::size_t>(got);
     }
-    file->read += static_cast<long long>(done);
-    if (file->readFailed)
-        Failed(file->hostPath, injected ? InjectedFault : SystemReason().c_str());
-    else
-        LastFailure.clear();
     return done;
 }
 
-bool ReadHasFailed(Handle handle) {
+FileFailure FailureOf(Handle handle) {
     OpenFile* file = FindFile(handle);
-    return file && file->readFailed;
+    return file ? file->failure : FileFailure();
 }
 
 bool WriteBytes(Handle handle, const char* data, std::size_t size) {
     OpenFile* file = FindFile(handle);
     if (!file) return false;
-    std::size_t allowed = size;
-    bool injected = false;
-    if (Faults.failWriteAfterBytes >= 0 && SameIgnoringCase(file->bareName, Faults.failWriteName) &&
-        file->written + static_cast<long long>(size) > Faults.failWriteAfterBytes) {
-        allowed = static_cast<std::size_t>(std::max(0LL, Faults.failWriteAfterBytes - file->written));
-        injected = true;
-    }
     std::size_t done = 0;
-    while (done < allowed) {
+    while (done < size) {
         auto put = write(file->descriptor, data + done,
-                         static_cast<unsigned>(std::min<std::size_t>(allowed - done, 1 << 30)));
+                         static_cast<unsigned>(std::min<std::size_t>(size - done, 1 << 30)));
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) break;
+        if (put < 0) return FailedOn(*file, "write");
+        if (put == 0) return FailedOn(*file, "write", EIO);
         done += static_cast<std::size_t>(put);
     }
-    file->written += static_cast<long long>(done);
-    if (injected || done != size)
-        return Failed(file->hostPath, injected ? InjectedFault : SystemReason().c_str());
-    return Succeeded();
+    return true;
 }
 
 bool FlushToDisk(Handle handle) {
     OpenFile* file = FindFile(handle);
     if (!file) return false;
-    return FlushDescriptor(file->descriptor) == 0 ? Succeeded() : Failed(file->hostPath, SystemReason());
+    return FlushDescriptor(file->descriptor) == 0 || FailedOn(*file, "write");
 }
 
-// Closing and removing clean up after a failure already told, so they leave its reason alone.
+// A whole file not put in place goes; its name is this run's while the lock holds.
 bool CloseFile(Handle handle) {
     auto it = Files.find(handle);
     if (it == Files.end()) return false;
-    // A whole file not put in place goes; its name is this run's while the lock holds.
     if (!it->second.temporary.empty()) {
         ForgetListings();
         unlink(it->second.temporary.c_str());
     }
     bool closed = close(it->second.descriptor) == 0;
-    if (!closed) Failed(it->second.hostPath, SystemReason());
     Files.erase(it);
     return closed;
 }
 
 bool RemoveFile(const std::string& name) {
-    if (Faults.failRemove) return false;
     std::string host = ResolveHost(name);
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(fs::path(host), error))) return false;
@@ -594,44 +536,46 @@ void FlushFolderOf(const std::string& host) {
 
 // What is at a whole file's name goes when it is a plain file of one name that could be written;
 // anything else stays and refuses the file, for the reason writing it would fail.
-bool ClearWholeName(const std::string& host) {
+bool ClearWholeName(const std::string& host, FileFailure* failure) {
     int descriptor = open(host.c_str(), WriteFlags);
     if (descriptor < 0)
-        return errno == ENOENT || Failed(host, errno == ELOOP ? "a link" : SystemReason().c_str());
+        return errno == ENOENT || Failed(failure, "create", host, errno == ELOOP ? "a link" : SystemReason());
     struct stat status {};
     std::string refusal = NotPlainReason(descriptor, status);
     // A second name of a file is as much a planted link as a symbolic one.
     if (refusal.empty() && status.st_nlink > 1) refusal = "a link";
     close(descriptor);
-    if (!refusal.empty()) return Failed(host, refusal);
-    if (unlink(host.c_str()) != 0) return Failed(host, SystemReason());
+    if (!refusal.empty()) return Failed(failure, "create", host, refusal);
+    if (unlink(host.c_str()) != 0) return Failed(failure, "create", host, SystemReason());
     FlushFolderOf(host);
     return true;
 }
 
 // A "<name>.tmp" nobody holds the lock of is a dead run's leftover, as the system drops the locks of
 // a process that ends: its name goes. Anything else there stays and refuses the file.
-bool ClearLeftover(const std::string& temporary) {
+bool ClearLeftover(const std::string& temporary, FileFailure* failure) {
     int descriptor = open(temporary.c_str(), ReadFlags | O_NOFOLLOW);
     if (descriptor < 0)
-        return errno == ENOENT || Failed(temporary, errno == ELOOP ? "a link" : SystemReason().c_str());
+        return errno == ENOENT ||
+               Failed(failure, "create", temporary, errno == ELOOP ? "a link" : SystemReason());
     struct stat status {};
     std::string refusal = NotPlainReason(descriptor, status);
     if (refusal.empty() && (flock(descriptor, LOCK_EX | LOCK_NB) != 0 || !IsFileAt(temporary, status)))
         refusal = WrittenElsewhere;
-    bool cleared = refusal.empty() ? unlink(temporary.c_str()) == 0 || Failed(temporary, SystemReason())
-                                   : Failed(temporary, refusal);
+    bool cleared = refusal.empty()
+                       ? unlink(temporary.c_str()) == 0 || Failed(failure, "create", temporary, SystemReason())
+                       : Failed(failure, "create", temporary, refusal);
     close(descriptor);
     return cleared;
 }
 
 // Created exclusively and locked for as long as it is written. A run that took it for a leftover
 // before the lock has removed it, and the name is that run's now.
-int CreateLocked(const std::string& temporary, const std::string& host) {
+int CreateLocked(const std::string& temporary, const std::string& host, FileFailure* failure) {
     int descriptor = open(temporary.c_str(), WriteFlags | O_CREAT | O_EXCL, 0666);
     if (descriptor < 0) {
         int error = errno;
-        Failed(error == EEXIST ? temporary : host, SystemReason(error));
+        Failed(failure, "create", error == EEXIST ? temporary : host, SystemReason(error));
         return -1;
     }
     struct stat status {};
@@ -639,7 +583,7 @@ int CreateLocked(const std::string& temporary, const std::string& host) {
         IsFileAt(temporary, status))
         return descriptor;
     close(descriptor);
-    Failed(temporary, WrittenElsewhere);
+    Failed(failure, "create", temporary, WrittenElsewhere);
     return -1;
 }
 
@@ -647,28 +591,26 @@ int CreateLocked(const std::string& temporary, const std::string& host) {
 
 // The reasons of a failure name the file the user asked for, except where what is at "<name>.tmp"
 // is in the way.
-Handle CreateWhole(const std::string& name) {
+Handle CreateWhole(const std::string& name, FileFailure* failure) {
     std::string host = ResolveHost(name);
-    if (IsInjected(Faults.failCreate, name)) return Failed(host, InjectedFault);
     std::string temporary = ResolveHost(name + ".tmp");
     ForgetListings();
-    if (!ClearWholeName(host) || !ClearLeftover(temporary)) return 0;
-    int descriptor = CreateLocked(temporary, host);
+    if (!ClearWholeName(host, failure) || !ClearLeftover(temporary, failure)) return 0;
+    int descriptor = CreateLocked(temporary, host, failure);
     if (descriptor < 0) return 0;
-    Handle file = Remember(descriptor, name, host);
+    Handle file = Remember(descriptor, "create", host, failure);
     if (file != 0) Files[file].temporary = temporary;
     return file;
 }
 
 // The lock holds through the move, so that no run takes the finished file for a leftover.
-bool PutInPlace(Handle handle) {
+bool PutInPlace(Handle handle, FileFailure* failure) {
     OpenFile* file = FindFile(handle);
     if (!file || file->temporary.empty()) return false;
-    bool placed = FlushDescriptor(file->descriptor) == 0 || Failed(file->hostPath, SystemReason());
-    if (placed && Faults.failReplace) placed = Failed(file->hostPath, InjectedFault);
+    bool placed = FlushDescriptor(file->descriptor) == 0 || Failed(failure, "write", file->hostPath, SystemReason());
     ForgetListings();
     if (placed && std::rename(file->temporary.c_str(), file->hostPath.c_str()) != 0)
-        placed = Failed(file->hostPath, SystemReason());
+        placed = Failed(failure, "replace", file->hostPath, SystemReason());
     if (!placed) {
         CloseFile(handle);
         return false;
@@ -676,53 +618,49 @@ bool PutInPlace(Handle handle) {
     // What a close could still report is no loss: the bytes are on the disk.
     close(file->descriptor);
     Files.erase(handle);
-    return Succeeded();
+    return true;
 }
 
-FileClaim ClaimForRewrite(const std::string& name, Handle& claim) {
+FileClaim ClaimForRewrite(const std::string& name, Handle& claim, FileFailure* failure) {
     claim = 0;
     std::string host = ResolveHost(name);
-    if (IsInjected(Faults.failOpen, name)) return Refused(host, InjectedFault, FileClaim::NotOpened);
     ClaimedFile claimed;
-    FileClaim result = TakeClaim(host, claimed);
+    FileClaim result = TakeClaim(host, claimed, failure);
     if (result != FileClaim::Taken) {
         DropClaim(claimed);
         return result;
     }
     Claims[++LastFileHandle] = claimed;
     claim = LastFileHandle;
-    Succeeded();
     return result;
 }
 
-Handle CreateReplacement(Handle claim, const std::string& name) {
+Handle CreateReplacement(Handle claim, const std::string& name, FileFailure* failure) {
     std::string host = ResolveHost(name);
     const ClaimedFile* claimed = FindClaim(claim);
-    if (!claimed) return Failed(host, "no claim");
-    if (IsInjected(Faults.failCreate, name)) return Failed(host, InjectedFault);
+    if (!claimed) return Failed(failure, "create", host, "no claim");
     ForgetListings();
     int descriptor = CreateExclusively(host, *claimed);
-    if (descriptor < 0) return Failed(host, SystemReason());
-    return Remember(descriptor, name, host);
+    if (descriptor < 0) return Failed(failure, "create", host, SystemReason());
+    return Remember(descriptor, "create", host, failure);
 }
 
-bool ReplaceClaimedFile(Handle claim, Handle replacement) {
+bool ReplaceClaimedFile(Handle claim, Handle replacement, FileFailure* failure) {
     ClaimedFile* claimed = FindClaim(claim);
     OpenFile* file = FindFile(replacement);
     if (!claimed || !file) return false;
     std::string source = file->hostPath;
-    bool written = FlushDescriptor(file->descriptor) == 0 || Failed(source, SystemReason());
+    bool written = FlushDescriptor(file->descriptor) == 0 || Failed(failure, "write", source, SystemReason());
     if (!CloseFile(replacement) || !written) return false;
-    if (Faults.failReplace) return Failed(claimed->target, InjectedFault);
     // As on Windows, where a file still open for reading is not replaced.
     for (const auto& [handle, open] : Files) {
         struct stat status {};
         if (fstat(open.descriptor, &status) == 0 && status.st_dev == claimed->status.st_dev &&
             status.st_ino == claimed->status.st_ino)
-            return Failed(claimed->target, "still open for reading");
+            return Failed(failure, "replace", claimed->target, "still open for reading");
     }
     ForgetListings();
-    return MoveIntoPlace(source, *claimed) && Succeeded();
+    return MoveIntoPlace(source, *claimed, failure);
 }
 
 void ReleaseClaim(Handle claim) {
@@ -734,16 +672,14 @@ void ReleaseClaim(Handle claim) {
 
 // The folder as written is listed first; only when it is not there is it looked for in other letter
 // cases.
-bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
-    ++Counters.listings;
+bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries, FileFailure* failure) {
     entries.clear();
     std::size_t slash = pattern.rfind('\\');
-    std::string folder = slash == std::string::npos ? Current
+    std::string folder = slash == std::string::npos ? Current()
                          : slash == 0                ? std::string(1, '\\')
                                                      : pattern.substr(0, slash);
     std::string filter = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     std::string host = TextualHostPath(folder);
-    if (IsInjected(Faults.failList, folder)) return Failed(host, InjectedFault);
     if (MatchesPattern(".", filter)) entries.push_back({".", true});
     if (MatchesPattern("..", filter)) entries.push_back({"..", true});
     const auto dots = static_cast<std::ptrdiff_t>(entries.size());
@@ -752,7 +688,7 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
     if (!listed) {
         const std::string reason = IsFolder(host) ? SystemReason() : NoFolderReason(host);
         entries.clear();
-        return Failed(host, reason);
+        return Failed(failure, "list", host, reason);
     }
     entries.erase(
         std::remove_if(entries.begin() + dots, entries.end(),
@@ -760,15 +696,15 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
         entries.end());
     std::sort(entries.begin() + dots, entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return LessIgnoringCase(a.name, b.name); });
-    return Succeeded();
+    return true;
 }
 
-bool FolderIdentity(const std::string& folder, FileIdentity& identity) {
+bool FolderIdentity(const std::string& folder, FileIdentity& identity, FileFailure* failure) {
     std::string host = ResolveHost(FullProgramPath(folder));
     struct stat status {};
-    if (stat(host.c_str(), &status) != 0) return Failed(host, SystemReason());
-    if (!S_ISDIR(status.st_mode)) return Failed(host, SystemReason(ENOTDIR));
+    if (stat(host.c_str(), &status) != 0) return Failed(failure, "list", host, SystemReason());
+    if (!S_ISDIR(status.st_mode)) return Failed(failure, "list", host, SystemReason(ENOTDIR));
     identity.volume = static_cast<std::uint64_t>(status.st_dev);
     identity.index = static_cast<std::uint64_t>(status.st_ino);
-    return Succeeded();
+    return true;
 }

@@ -30,7 +30,7 @@ const std::string StartFolder = FullPath(".");
 struct FileOpened {
     std::string path;  // full path, for the failure's reason
     bool reading = false;
-    bool readFailed = false;
+    FileFailure failure;  // the first read, write or flush that failed
     std::wstring wholeName;  // CreateWhole: the name it moves to; "" for any other file
 };
 
@@ -46,7 +46,6 @@ const DWORD ClaimLockOffset = 0x7FFFFFFE;
 
 std::map<Handle, FileOpened> Files;
 std::map<Handle, ClaimedFile> Claims;
-std::string LastFailure;  // "path: reason" when the latest file operation failed
 
 // Reasons the system has no words for, as the Linux side words them.
 const char* const NotPlainFile = "not a plain file";
@@ -101,26 +100,27 @@ std::string SystemReason(DWORD error) {
     return reason;
 }
 
-// Keeps why an operation on the path failed, for verrant-cli; gives what a failure gives.
-bool Failed(const std::string& path, const std::string& reason) {
-    LastFailure = path + ": " + reason;
+// Hands the failure of an operation on the path to the caller that wants it; false, as a failure gives.
+bool Failed(FileFailure* failure, const char* operation, const std::string& path, const std::string& reason) {
+    if (failure) *failure = {operation, path, reason};
     return false;
 }
 
 // The same with the system's reason for the error of the call that just failed.
-bool FailedWithError(const std::string& path) {
+bool FailedWithError(FileFailure* failure, const char* operation, const std::string& path) {
     DWORD error = GetLastError();
-    return Failed(path, SystemReason(error));
+    return Failed(failure, operation, path, SystemReason(error));
 }
 
-FileClaim Refused(const std::string& path, const std::string& reason, FileClaim result) {
-    Failed(path, reason);
+FileClaim Refused(FileFailure* failure, const std::string& path, const std::string& reason, FileClaim result) {
+    Failed(failure, "open", path, reason);
     return result;
 }
 
-bool Succeeded() {
-    LastFailure.clear();
-    return true;
+// Keeps the first failure of an open file, for FailureOf; false, as a failure gives.
+bool FailedOn(FileOpened& file, const char* operation, DWORD error) {
+    if (!file.failure) file.failure = {operation, file.path, SystemReason(error)};
+    return false;
 }
 
 // Why a name cannot be opened: a folder says so, anything else in the system's words.
@@ -275,8 +275,7 @@ void CopySecurity(HANDLE from, HANDLE to) {
 }
 
 Handle Remember(HANDLE file, const std::string& path, bool reading, const std::wstring& wholeName = L"") {
-    Files[FromFile(file)] = {path, reading, false, wholeName};
-    Succeeded();
+    Files[FromFile(file)] = {path, reading, {}, wholeName};
     return FromFile(file);
 }
 
@@ -313,18 +312,11 @@ std::string ProgramPathOf(const std::string& systemPath) {
     return path;
 }
 
-std::string TakeFileFailure() {
-    std::string failure;
-    failure.swap(LastFailure);
-    return failure;
-}
-
 //--- current folder and files
 
-bool MakeFolderCurrent(const std::string& folder) {
+bool MakeFolderCurrent(const std::string& folder, FileFailure* failure) {
     if (folder.empty()) return false;
-    return SetCurrentDirectoryA(folder.c_str()) ? Succeeded()
-                                                : Failed(FullPath(folder), OpenFailureReason(folder));
+    return SetCurrentDirectoryA(folder.c_str()) || Failed(failure, "enter", FullPath(folder), OpenFailureReason(folder));
 }
 
 std::string CurrentFolder() {
@@ -340,10 +332,10 @@ std::string CurrentFolder() {
 }
 
 // Only a file on a disk: a device name (CON, COM1) or a pipe could keep a read waiting for ever.
-Handle OpenForReading(const std::string& name) {
+Handle OpenForReading(const std::string& name, FileFailure* failure) {
     HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return Failed(FullPath(name), OpenFailureReason(name));
+    if (file == INVALID_HANDLE_VALUE) return Failed(failure, "open", FullPath(name), OpenFailureReason(name));
     BY_HANDLE_FILE_INFORMATION information;
     std::string refusal;
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information))
@@ -352,32 +344,30 @@ Handle OpenForReading(const std::string& name) {
         refusal = AFolder;
     if (!refusal.empty()) {
         CloseHandle(file);
-        return Failed(FullPath(name), refusal);
+        return Failed(failure, "open", FullPath(name), refusal);
     }
     return Remember(file, FullPath(name), true);
 }
 
 std::size_t ReadBytes(Handle handle, char* buffer, std::size_t size) {
     FileOpened* file = FindFile(handle);
-    if (!file || file->readFailed) return 0;
+    if (!file || file->failure) return 0;
     std::size_t total = 0;
     while (total < size) {
         DWORD done = 0;
         if (!ReadFile(ToFile(handle), buffer + total, Chunk(size - total), &done, nullptr)) {
-            file->readFailed = true;
-            FailedWithError(file->path);
+            FailedOn(*file, "read", GetLastError());
             return total;
         }
         if (done == 0) break;
         total += done;
     }
-    Succeeded();
     return total;
 }
 
-bool ReadHasFailed(Handle handle) {
+FileFailure FailureOf(Handle handle) {
     FileOpened* file = FindFile(handle);
-    return file && file->readFailed;
+    return file ? file->failure : FileFailure();
 }
 
 bool WriteBytes(Handle handle, const char* data, std::size_t size) {
@@ -387,27 +377,25 @@ bool WriteBytes(Handle handle, const char* data, std::size_t size) {
     while (total < size) {
         DWORD done = 0;
         if (!WriteFile(ToFile(handle), data + total, Chunk(size - total), &done, nullptr))
-            return FailedWithError(file->path);
-        if (done == 0) return Failed(file->path, SystemReason(ERROR_WRITE_FAULT));
+            return FailedOn(*file, "write", GetLastError());
+        if (done == 0) return FailedOn(*file, "write", ERROR_WRITE_FAULT);
         total += done;
     }
-    return Succeeded();
+    return true;
 }
 
 bool FlushToDisk(Handle handle) {
     FileOpened* file = FindFile(handle);
     if (!file) return false;
-    return FlushFileBuffers(ToFile(handle)) ? Succeeded() : FailedWithError(file->path);
+    return FlushFileBuffers(ToFile(handle)) || FailedOn(*file, "write", GetLastError());
 }
 
-// Closing and removing clean up after a failure already told, so they leave its reason alone. A file
-// CreateWhole made goes with its handle.
+// A file CreateWhole made goes with its handle.
 bool CloseFile(Handle handle) {
     auto it = Files.find(handle);
     if (it == Files.end()) return false;
     if (!it->second.wholeName.empty()) DeleteOpenFile(ToFile(handle));
     bool closed = CloseHandle(ToFile(handle)) != FALSE;
-    if (!closed) FailedWithError(it->second.path);
     Files.erase(it);
     return closed;
 }
@@ -426,17 +414,17 @@ bool RemoveFile(const std::string& name) {
 
 //--- a file that shows under its name only whole
 
-Handle CreateWhole(const std::string& name) {
+Handle CreateWhole(const std::string& name, FileFailure* failure) {
     const std::string path = FullPath(name), temporary = name + ".tmp";
     HANDLE old = CreateFileA(name.c_str(), DELETE | FILE_READ_ATTRIBUTES,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (old == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND)
-        return Failed(path, OpenFailureReason(name));
+        return Failed(failure, "create", path, OpenFailureReason(name));
     std::string refusal = old == INVALID_HANDLE_VALUE ? "" : NotPlainReason(old, name, true);
     if (!refusal.empty()) {
         CloseHandle(old);
-        return Failed(path, refusal);
+        return Failed(failure, "create", path, refusal);
     }
     // A leftover of a dead run is removed; a live run's cannot be, as it shares no deletion.
     HANDLE file = CreateExclusively(temporary, FILE_ATTRIBUTE_NORMAL, 0);
@@ -448,7 +436,7 @@ Handle CreateWhole(const std::string& name) {
     if (file == INVALID_HANDLE_VALUE) {
         std::string reason = SystemReason(error);
         if (old != INVALID_HANDLE_VALUE) CloseHandle(old);
-        return Failed(FullPath(temporary), reason);
+        return Failed(failure, "create", FullPath(temporary), reason);
     }
     // No older copy outlives a run that fails from here on.
     if (old != INVALID_HANDLE_VALUE) {
@@ -458,33 +446,32 @@ Handle CreateWhole(const std::string& name) {
         if (!gone) {
             DeleteOpenFile(file);
             CloseHandle(file);
-            return Failed(path, SystemReason(error));
+            return Failed(failure, "create", path, SystemReason(error));
         }
     }
     return Remember(file, FullPath(temporary), false, Wide(path));
 }
 
-bool PutInPlace(Handle handle) {
+bool PutInPlace(Handle handle, FileFailure* failure) {
     FileOpened* file = FindFile(handle);
     if (!file || file->wholeName.empty()) return false;
-    bool placed = FlushFileBuffers(ToFile(handle)) ? true : FailedWithError(file->path);
+    bool placed = FlushFileBuffers(ToFile(handle)) || FailedWithError(failure, "write", file->path);
     if (placed && !MoveOpenFile(ToFile(handle), file->wholeName))
-        placed = FailedWithError(Narrow(file->wholeName));
+        placed = FailedWithError(failure, "replace", Narrow(file->wholeName));
     if (placed) file->wholeName.clear();  // in place: closing keeps it
-    if (!CloseFile(handle)) return false;
-    return placed && Succeeded();
+    return CloseFile(handle) && placed;
 }
 
 //--- rewriting a file in place
 
 // Readers, writers and the final replacement may share the file; only a second claim is kept out.
-FileClaim ClaimForRewrite(const std::string& name, Handle& claim) {
+FileClaim ClaimForRewrite(const std::string& name, Handle& claim, FileFailure* failure) {
     claim = 0;
     const std::string path = FullPath(name);
     HANDLE file =
         CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return Refused(path, OpenFailureReason(name), FileClaim::NotOpened);
+    if (file == INVALID_HANDLE_VALUE) return Refused(failure, path, OpenFailureReason(name), FileClaim::NotOpened);
     ClaimedFile claimed;
     claimed.file = file;
     OVERLAPPED lockByte = {};
@@ -492,15 +479,15 @@ FileClaim ClaimForRewrite(const std::string& name, Handle& claim) {
     FileClaim result = FileClaim::Taken;
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &claimed.information) ||
         (claimed.information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        result = Refused(path, NotPlainFile, FileClaim::NotOpened);
+        result = Refused(failure, path, NotPlainFile, FileClaim::NotOpened);
     else if (claimed.information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-        result = Refused(path, ReadOnlyFile, FileClaim::ReadOnly);
+        result = Refused(failure, path, ReadOnlyFile, FileClaim::ReadOnly);
     else if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &lockByte) ||
              !NameStillNames(name, claimed.information))
-        result = Refused(path, ClaimedElsewhere, FileClaim::Busy);
+        result = Refused(failure, path, ClaimedElsewhere, FileClaim::Busy);
     // What is replaced is the file itself: a link at the name stays a link to the new file.
     else if ((claimed.target = TargetOf(file, name)).empty())
-        result = Refused(path, UnknownTarget, FileClaim::NotOpened);
+        result = Refused(failure, path, UnknownTarget, FileClaim::NotOpened);
     if (result != FileClaim::Taken) {
         CloseHandle(file);
         return result;
@@ -508,15 +495,14 @@ FileClaim ClaimForRewrite(const std::string& name, Handle& claim) {
     claimed.targetPath = Narrow(claimed.target);
     claim = FromFile(file);
     Claims[claim] = claimed;
-    Succeeded();
     return result;
 }
 
 // CREATE_NEW takes no existing file and follows no link. The old file's kept attributes, access list,
 // owner and group go to the new one before anything is written.
-Handle CreateReplacement(Handle claim, const std::string& name) {
+Handle CreateReplacement(Handle claim, const std::string& name, FileFailure* failure) {
     auto claimed = Claims.find(claim);
-    if (claimed == Claims.end()) return Failed(FullPath(name), "no claim");
+    if (claimed == Claims.end()) return Failed(failure, "create", FullPath(name), "no claim");
     DWORD kept = claimed->second.information.dwFileAttributes &
                  (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
@@ -525,7 +511,7 @@ Handle CreateReplacement(Handle claim, const std::string& name) {
     HANDLE file = CreateExclusively(name, attributes, WRITE_DAC | WRITE_OWNER);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
         file = CreateExclusively(name, attributes, WRITE_DAC);
-    if (file == INVALID_HANDLE_VALUE) return FailedWithError(FullPath(name));
+    if (file == INVALID_HANDLE_VALUE) return FailedWithError(failure, "create", FullPath(name));
     CopySecurity(claimed->second.file, file);
     return Remember(file, FullPath(name), false);
 }
@@ -533,20 +519,20 @@ Handle CreateReplacement(Handle claim, const std::string& name) {
 // Windows replaces no open file: the claim ends just before the move. The replacement, still open and
 // shared with no deletion, cannot be taken for a dead run's leftover by a run that claims the old file
 // in that moment; it closes only once in place.
-bool ReplaceClaimedFile(Handle claim, Handle replacement) {
+bool ReplaceClaimedFile(Handle claim, Handle replacement, FileFailure* failure) {
     auto claimed = Claims.find(claim);
     FileOpened* file = FindFile(replacement);
     if (claimed == Claims.end() || !file) return false;
     const ClaimedFile target = claimed->second;
-    bool replaced = FlushFileBuffers(ToFile(replacement)) ? true : FailedWithError(file->path);
+    bool replaced = FlushFileBuffers(ToFile(replacement)) || FailedWithError(failure, "write", file->path);
     if (replaced && OpenForReadingHere(target.information))
-        replaced = Failed(target.targetPath, "still open for reading");
+        replaced = Failed(failure, "replace", target.targetPath, "still open for reading");
     if (replaced) {
         ReleaseClaim(claim);
-        if (!MoveOpenFile(ToFile(replacement), target.target)) replaced = FailedWithError(target.targetPath);
+        if (!MoveOpenFile(ToFile(replacement), target.target))
+            replaced = FailedWithError(failure, "replace", target.targetPath);
     }
-    if (!CloseFile(replacement)) return false;
-    return replaced && Succeeded();
+    return CloseFile(replacement) && replaced;
 }
 
 void ReleaseClaim(Handle claim) {
@@ -561,22 +547,22 @@ void ReleaseClaim(Handle claim) {
 
 //--- folders
 
-bool FolderIdentity(const std::string& folder, FileIdentity& identity) {
+bool FolderIdentity(const std::string& folder, FileIdentity& identity, FileFailure* failure) {
     HANDLE file = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FailedWithError(FullPath(folder));
+    if (file == INVALID_HANDLE_VALUE) return FailedWithError(failure, "list", FullPath(folder));
     BY_HANDLE_FILE_INFORMATION information;
-    bool known = GetFileInformationByHandle(file, &information) ? true : FailedWithError(FullPath(folder));
+    bool known = GetFileInformationByHandle(file, &information) || FailedWithError(failure, "list", FullPath(folder));
     CloseHandle(file);
     if (!known) return false;
     identity.volume = information.dwVolumeSerialNumber;
     identity.index =
         (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-    return Succeeded();
+    return true;
 }
 
-bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
+bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries, FileFailure* failure) {
     entries.clear();
     std::size_t slash = pattern.find_last_of("\\/");
     std::string folder = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
@@ -590,8 +576,8 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
         // A folder there with nothing that matches is listed whole.
         if (error == ERROR_FILE_NOT_FOUND && attributes != INVALID_FILE_ATTRIBUTES &&
             (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return Succeeded();
-        return Failed(path, SystemReason(error));
+            return true;
+        return Failed(failure, "list", path, SystemReason(error));
     }
     do {
         FolderEntry entry;
@@ -603,7 +589,7 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries) {
     // Anything but the end of the listing leaves it incomplete.
     DWORD error = GetLastError();
     FindClose(search);
-    if (error == ERROR_NO_MORE_FILES) return Succeeded();
+    if (error == ERROR_NO_MORE_FILES) return true;
     entries.clear();
-    return Failed(path, SystemReason(error));
+    return Failed(failure, "list", path, SystemReason(error));
 }

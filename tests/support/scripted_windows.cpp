@@ -1,23 +1,19 @@
 // Windows, controls, menus, events, message boxes, environment and processes, held in memory.
-#include "platform/windows/headless/headless.h"
+#include "scripted_windows.h"
 
-#include <cstdio>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <deque>
 #include <map>
 
 namespace {
 
-std::map<Handle, HeadlessWindow> Windows;
-std::map<Handle, HeadlessControl> Controls;
-std::map<Handle, std::vector<HeadlessMenuItem>> Menus;
+std::map<Handle, ScriptedWindow> Windows;
+std::map<Handle, ScriptedControl> Controls;
+std::map<Handle, std::vector<ScriptedMenuItem>> Menus;
 std::vector<std::string> TitlesOpened;
 Handle LastHandle = 0;
 
-std::deque<HeadlessStep> PendingSteps;
-std::deque<HeadlessStep> ScriptedSteps;
+std::deque<ScriptedStep> PendingSteps;
+std::deque<ScriptedStep> ScriptedSteps;
 int WaitsRunDry = 0;
 
 std::vector<ShownMessage> Messages;
@@ -27,16 +23,15 @@ std::map<std::string, std::string> Environment;
 std::string DesktopFolder;
 bool CreateProcessWorks = true, ShellExecuteWorks = true;
 std::string FailingWindowTitle;  // OpenTopWindow of a window with this title fails
-bool EchoListLines = false, EchoMessages = false;
 
 Handle NewHandle() { return ++LastHandle; }
 
-HeadlessControl* FindControl(Handle control) {
+ScriptedControl* FindControl(Handle control) {
     auto it = Controls.find(control);
     return it == Controls.end() ? nullptr : &it->second;
 }
 
-Handle AddControl(Handle window, HeadlessControl control) {
+Handle AddControl(Handle window, ScriptedControl control) {
     control.handle = NewHandle();
     auto it = Windows.find(window);
     if (it != Windows.end()) it->second.controls.push_back(control.handle);
@@ -44,9 +39,9 @@ Handle AddControl(Handle window, HeadlessControl control) {
     return control.handle;
 }
 
-HeadlessControl MakeControl(const std::string& kind, const std::string& text, int left, int top, int width,
+ScriptedControl MakeControl(const std::string& kind, const std::string& text, int left, int top, int width,
                             int height, int id) {
-    HeadlessControl control;
+    ScriptedControl control;
     control.kind = kind;
     control.text = text;
     control.left = left;
@@ -60,7 +55,7 @@ HeadlessControl MakeControl(const std::string& kind, const std::string& text, in
 // A click on a toggle draws its new state when it is delivered, whoever takes the event.
 void Deliver(const Event& event) {
     if (event.kind != EventKind::Control) return;
-    HeadlessControl* control = FindControl(event.control);
+    ScriptedControl* control = FindControl(event.control);
     if (control && control->kind == "toggle") control->toggleDown = !control->toggleDown;
 }
 
@@ -72,21 +67,14 @@ Handle NewestOpenWindow() {
 
 }  // namespace
 
-// glibc raises its threshold for giving large blocks their own pages each time such a block is
-// freed; later blocks then come from the heap, which keeps what is freed. Fixed, a check that
-// follows another in one run does not add its peak to the memory the first left behind.
-void InitPlatform() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
+void InitPlatform() {}
 
 //--- windows
 
 Handle OpenTopWindow(const std::string& title, int left, int top, int clientWidth, int clientHeight,
                      FrameStyle frame) {
     if (!FailingWindowTitle.empty() && title == FailingWindowTitle) return 0;
-    HeadlessWindow window;
+    ScriptedWindow window;
     window.handle = NewHandle();
     window.title = title;
     window.left = left;
@@ -123,7 +111,7 @@ Handle AddToggleButton(Handle window, const std::string& text, int left, int top
 }
 
 bool IsToggleDown(Handle toggle) {
-    const HeadlessControl* control = FindControl(toggle);
+    const ScriptedControl* control = FindControl(toggle);
     return control && control->toggleDown;
 }
 
@@ -136,7 +124,7 @@ Handle AddTextBox(Handle window, int left, int top, int width, int height) {
 }
 
 void SetControlText(Handle control, const std::string& text) {
-    if (HeadlessControl* found = FindControl(control)) found->text = text;
+    if (ScriptedControl* found = FindControl(control)) found->text = text;
 }
 
 Handle AddListControl(Handle window, int left, int top, int width, int height, int id) {
@@ -144,29 +132,22 @@ Handle AddListControl(Handle window, int left, int top, int width, int height, i
 }
 
 void ClearListControl(Handle list) {
-    if (HeadlessControl* found = FindControl(list)) found->lines.clear();
+    if (ScriptedControl* found = FindControl(list)) found->lines.clear();
 }
 
-// Echoed lines are not kept as well: a run over millions of lines would hold them all.
 void AppendListLine(Handle list, std::string_view text, std::string_view more) {
-    if (EchoListLines) {
-        for (std::string_view part : {text, more})
-            if (!part.empty()) std::fwrite(part.data(), 1, part.size(), stdout);
-        std::fputc('\n', stdout);
-    } else if (HeadlessControl* found = FindControl(list)) {
-        found->lines.push_back(std::string(text).append(more));
-    }
+    if (ScriptedControl* found = FindControl(list)) found->lines.push_back(std::string(text).append(more));
 }
 
 Handle AddProgressBar(Handle window, int left, int top, int width, int height, int minimum, int maximum) {
-    HeadlessControl control = MakeControl("progress", "", left, top, width, height, 0);
+    ScriptedControl control = MakeControl("progress", "", left, top, width, height, 0);
     control.minimum = minimum;
     control.maximum = maximum;
     return AddControl(window, control);
 }
 
 void SetProgressBarPosition(Handle bar, int position) {
-    if (HeadlessControl* found = FindControl(bar)) {
+    if (ScriptedControl* found = FindControl(bar)) {
         found->position = position;
         found->positionsSet.push_back(position);
     }
@@ -174,7 +155,7 @@ void SetProgressBarPosition(Handle bar, int position) {
 
 Handle AddFileBrowser(Handle window, int left, int top, int width, int height, int id,
                       const std::string& pathWithPattern) {
-    HeadlessControl control = MakeControl("browser", "", left, top, width, height, id);
+    ScriptedControl control = MakeControl("browser", "", left, top, width, height, id);
     control.browserPath = pathWithPattern;
     std::size_t slash = pathWithPattern.rfind('\\');
     control.browserFolder = slash == std::string::npos ? "" : pathWithPattern.substr(0, slash + 1);
@@ -182,12 +163,12 @@ Handle AddFileBrowser(Handle window, int left, int top, int width, int height, i
 }
 
 std::string BrowserCurrentFolder(Handle browser) {
-    const HeadlessControl* found = FindControl(browser);
+    const ScriptedControl* found = FindControl(browser);
     return found ? found->browserFolder : std::string();
 }
 
 bool BrowserSelectedEntry(Handle browser, std::string& name, bool& isFile) {
-    const HeadlessControl* found = FindControl(browser);
+    const ScriptedControl* found = FindControl(browser);
     if (!found || !found->browserHasSelection) return false;
     name = found->browserSelection;
     isFile = found->browserSelectionIsFile;
@@ -209,20 +190,20 @@ Handle CreateSubMenu() {
 }
 
 void AppendMenuItem(Handle menu, const std::string& text, int id) {
-    HeadlessMenuItem item;
+    ScriptedMenuItem item;
     item.text = text;
     item.id = id;
     Menus[menu].push_back(item);
 }
 
 void AppendMenuSeparator(Handle menu) {
-    HeadlessMenuItem item;
+    ScriptedMenuItem item;
     item.separator = true;
     Menus[menu].push_back(item);
 }
 
 void AppendSubMenu(Handle menu, const std::string& text, Handle subMenu) {
-    HeadlessMenuItem item;
+    ScriptedMenuItem item;
     item.text = text;
     item.subMenu = subMenu;
     Menus[menu].push_back(item);
@@ -238,7 +219,7 @@ bool AttachMenuBar(Handle window, Handle menuBar) {
 //--- events
 
 Event WaitForEvent() {
-    std::deque<HeadlessStep>& source = PendingSteps.empty() ? ScriptedSteps : PendingSteps;
+    std::deque<ScriptedStep>& source = PendingSteps.empty() ? ScriptedSteps : PendingSteps;
     Event event;
     if (source.empty()) {
         // Nothing scripted is left: close the newest window, so a test cannot hang.
@@ -247,7 +228,7 @@ Event WaitForEvent() {
         event.kind = EventKind::CloseRequest;
         return event;
     }
-    HeadlessStep step = source.front();
+    ScriptedStep step = source.front();
     source.pop_front();
     event = step();
     Deliver(event);
@@ -256,7 +237,7 @@ Event WaitForEvent() {
 
 bool TakePendingEvent(Event& event) {
     if (PendingSteps.empty()) return false;
-    HeadlessStep step = PendingSteps.front();
+    ScriptedStep step = PendingSteps.front();
     PendingSteps.pop_front();
     event = step();
     Deliver(event);
@@ -265,13 +246,9 @@ bool TakePendingEvent(Event& event) {
 
 //--- message box
 
-void ShowMessageBox(const std::string& title, const std::string& text) {
-    ShownMessage message{title, text};
+void ShowMessageBox(const std::string& title, const std::string& text, const FileFailure& behind) {
+    ShownMessage message{title, text, behind};
     Messages.push_back(message);
-    if (EchoMessages) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    }
     if (MessageHook) MessageHook(message);
 }
 
@@ -310,7 +287,7 @@ bool ShellExecuteOpen(const std::string& file, const std::string& parameters, co
 
 //--- control and inspection
 
-void HeadlessReset() {
+void ScriptedReset() {
     Windows.clear();
     Controls.clear();
     Menus.clear();
@@ -325,94 +302,93 @@ void HeadlessReset() {
     DesktopFolder.clear();
     CreateProcessWorks = ShellExecuteWorks = true;
     FailingWindowTitle.clear();
-    EchoListLines = EchoMessages = false;
 }
 
-const std::vector<ShownMessage>& HeadlessMessages() { return Messages; }
-const std::vector<StartedProcess>& HeadlessProcesses() { return Processes; }
+const std::vector<ShownMessage>& ScriptedMessages() { return Messages; }
+const std::vector<StartedProcess>& ScriptedProcesses() { return Processes; }
 
-Handle HeadlessFindWindow(const std::string& title) {
+Handle ScriptedFindWindow(const std::string& title) {
     for (auto it = Windows.rbegin(); it != Windows.rend(); ++it)
         if (it->second.open && it->second.title == title) return it->first;
     return 0;
 }
 
-const HeadlessWindow* HeadlessWindowOf(Handle window) {
+const ScriptedWindow* ScriptedWindowOf(Handle window) {
     auto it = Windows.find(window);
     return it == Windows.end() ? nullptr : &it->second;
 }
 
-const HeadlessControl* HeadlessControlOf(Handle control) { return FindControl(control); }
+const ScriptedControl* ScriptedControlOf(Handle control) { return FindControl(control); }
 
-Handle HeadlessControlById(Handle window, int id) {
-    const HeadlessWindow* found = HeadlessWindowOf(window);
+Handle ScriptedControlById(Handle window, int id) {
+    const ScriptedWindow* found = ScriptedWindowOf(window);
     if (!found) return 0;
     for (Handle control : found->controls)
         if (Controls[control].id == id) return control;
     return 0;
 }
 
-Handle HeadlessControlByKind(Handle window, const std::string& kind) {
-    const HeadlessWindow* found = HeadlessWindowOf(window);
+Handle ScriptedControlByKind(Handle window, const std::string& kind) {
+    const ScriptedWindow* found = ScriptedWindowOf(window);
     if (!found) return 0;
     for (Handle control : found->controls)
         if (Controls[control].kind == kind) return control;
     return 0;
 }
 
-const std::vector<HeadlessMenuItem>& HeadlessMenuItems(Handle menu) { return Menus[menu]; }
-std::vector<std::string> HeadlessWindowTitlesOpened() { return TitlesOpened; }
-int HeadlessWaitsRunDry() { return WaitsRunDry; }
+const std::vector<ScriptedMenuItem>& ScriptedMenuItems(Handle menu) { return Menus[menu]; }
+std::vector<std::string> ScriptedWindowTitlesOpened() { return TitlesOpened; }
+int ScriptedWaitsRunDry() { return WaitsRunDry; }
 
-void HeadlessPushPending(HeadlessStep step) { PendingSteps.push_back(step); }
-void HeadlessScript(HeadlessStep step) { ScriptedSteps.push_back(step); }
+void ScriptedPushPending(ScriptedStep step) { PendingSteps.push_back(step); }
+void ScriptedScript(ScriptedStep step) { ScriptedSteps.push_back(step); }
 
-HeadlessStep MenuStep(const std::string& windowTitle, int id) {
+ScriptedStep MenuStep(const std::string& windowTitle, int id) {
     return [=] {
         Event event;
-        event.window = HeadlessFindWindow(windowTitle);
+        event.window = ScriptedFindWindow(windowTitle);
         event.kind = EventKind::MenuItem;
         event.id = id;
         return event;
     };
 }
 
-HeadlessStep ControlStep(const std::string& windowTitle, int controlId) {
+ScriptedStep ControlStep(const std::string& windowTitle, int controlId) {
     return [=] {
         Event event;
-        event.window = HeadlessFindWindow(windowTitle);
+        event.window = ScriptedFindWindow(windowTitle);
         event.kind = EventKind::Control;
         event.id = controlId;
-        event.control = HeadlessControlById(event.window, controlId);
+        event.control = ScriptedControlById(event.window, controlId);
         return event;
     };
 }
 
-HeadlessStep CloseStep(const std::string& windowTitle) {
+ScriptedStep CloseStep(const std::string& windowTitle) {
     return [=] {
         Event event;
-        event.window = HeadlessFindWindow(windowTitle);
+        event.window = ScriptedFindWindow(windowTitle);
         event.kind = EventKind::CloseRequest;
         return event;
     };
 }
 
-HeadlessStep OtherStep(const std::string& windowTitle) {
+ScriptedStep OtherStep(const std::string& windowTitle) {
     return [=] {
         Event event;
-        event.window = HeadlessFindWindow(windowTitle);
+        event.window = ScriptedFindWindow(windowTitle);
         return event;
     };
 }
 
-HeadlessStep BrowserStep(const std::string& windowTitle, const std::string& folder, const std::string& entry,
+ScriptedStep BrowserStep(const std::string& windowTitle, const std::string& folder, const std::string& entry,
                          bool entryIsFile) {
     return [=] {
         Event event;
-        event.window = HeadlessFindWindow(windowTitle);
+        event.window = ScriptedFindWindow(windowTitle);
         event.kind = EventKind::Control;
-        event.control = HeadlessControlByKind(event.window, "browser");
-        if (HeadlessControl* browser = FindControl(event.control)) {
+        event.control = ScriptedControlByKind(event.window, "browser");
+        if (ScriptedControl* browser = FindControl(event.control)) {
             event.id = browser->id;
             browser->browserFolder = folder;
             browser->browserSelection = entry;
@@ -423,18 +399,13 @@ HeadlessStep BrowserStep(const std::string& windowTitle, const std::string& fold
     };
 }
 
-void HeadlessOnMessage(std::function<void(const ShownMessage&)> hook) { MessageHook = hook; }
-void HeadlessSetEnvironment(const std::string& name, const std::string& value) { Environment[name] = value; }
-void HeadlessSetDesktopFolder(const std::string& folder) { DesktopFolder = folder; }
+void ScriptedOnMessage(std::function<void(const ShownMessage&)> hook) { MessageHook = hook; }
+void ScriptedSetEnvironment(const std::string& name, const std::string& value) { Environment[name] = value; }
+void ScriptedSetDesktopFolder(const std::string& folder) { DesktopFolder = folder; }
 
-void HeadlessSetProcessStarts(bool createProcessWorks, bool shellExecuteWorks) {
+void ScriptedSetProcessStarts(bool createProcessWorks, bool shellExecuteWorks) {
     CreateProcessWorks = createProcessWorks;
     ShellExecuteWorks = shellExecuteWorks;
 }
 
-void HeadlessSetWindowFails(const std::string& title) { FailingWindowTitle = title; }
-
-void HeadlessEcho(bool listLines, bool messages) {
-    EchoListLines = listLines;
-    EchoMessages = messages;
-}
+void ScriptedSetWindowFails(const std::string& title) { FailingWindowTitle = title; }

@@ -2,7 +2,7 @@
 // it holds the drives and the documents folder; inside a folder a parent entry, the sub-folders and
 // then the files that match the pattern. Opening an entry (double click, Enter) moves into it;
 // Backspace moves up. Every click, double click and change of selection is a control event.
-#include "platform/windows/win32/win32_internal.h"
+#include "platform/gui/win32/win32_internal.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -1,8 +1,8 @@
 // Top-level windows, controls, menus, the application event queue and message boxes. Window
 // procedures run no command: they only turn what the user did into events of the queue, which the
 // program takes with WaitForEvent and TakePendingEvent.
-#include "platform/windows/win32/resources.h"
-#include "platform/windows/win32/win32_internal.h"
+#include "platform/gui/win32/resources.h"
+#include "platform/gui/win32/win32_internal.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -286,9 +286,9 @@ bool TakePendingEvent(Event& event) {
     return true;
 }
 
-//--- message box
+//--- message box: the box says what the program says; the reason behind it is not its words
 
-void ShowMessageBox(const std::string& title, const std::string& text) {
+void ShowMessageBox(const std::string& title, const std::string& text, const FileFailure&) {
     DisabledWindows disabled;
     disabled.spared = GetForegroundWindow();
     DWORD process = 0;

@@ -1,5 +1,5 @@
 // Environment, shell folders and processes, on the Win32 "A" functions.
-#include "platform/windows/win32/win32_internal.h"
+#include "platform/gui/win32/win32_internal.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
