@@ -8,7 +8,8 @@ work="$PWD/build/package-test"
 passed=0 failed=0
 check() { if [ "$1" = 0 ]; then passed=$((passed + 1)); echo "PASS: $2"; else failed=$((failed + 1)); echo "FAIL: $2"; fi; }
 rm -rf "$work" && mkdir -p "$work/home"
-zip=$(bash tools/package.sh) || { echo "FAIL: tools/package.sh"; echo "0 passed, 1 failed"; exit 1; }
+packages=$(bash tools/package.sh) || { echo "FAIL: tools/package.sh"; echo "0 passed, 1 failed"; exit 1; }
+zip=$(echo "$packages" | grep '\.zip$')
 version=$(basename "$zip" | sed -E 's/^verrant-(.*)-win64\.zip$/\1/')
 
 [ "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" = "README.txt user-guide.html verrant-cli.exe verrant.exe " ]
