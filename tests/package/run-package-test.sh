@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# The zip of tools/package.sh holds the two programs, README.txt (CR LF) and a self-contained
-# user-guide.html only; under Wine verrant-cli.exe --version prints the version and verrant.exe opens its
-# main window (own prefix and Xvfb display under build/package-test). Ends with "N passed, M failed".
+# The downloads of tools/package.sh. The zip holds the two programs, README.txt (CR LF) and a
+# self-contained user-guide.html only; under Wine verrant-cli.exe --version prints the version and
+# verrant.exe opens its main window (own prefix and Xvfb display under build/package-test). The Linux
+# tarball's verrant-cli needs no library, is stripped, and writes the reports of the build's own
+# verrant-cli; its manual page holds every entry of --help. The .deb depends on nothing, and as root
+# installs, runs, finds its manual page and removes again. Ends with "N passed, M failed".
 set -u
 cd "$(dirname "$0")/../.."
+source tools/script-helpers.sh
+ensure_packages binutils man-db
 work="$PWD/build/package-test"
 passed=0 failed=0
 check() { if [ "$1" = 0 ]; then passed=$((passed + 1)); echo "PASS: $2"; else failed=$((failed + 1)); echo "FAIL: $2"; fi; }
 rm -rf "$work" && mkdir -p "$work/home"
-zip=$(bash tools/package.sh) || { echo "FAIL: tools/package.sh"; echo "0 passed, 1 failed"; exit 1; }
+packages=$(bash tools/package.sh) || { echo "FAIL: tools/package.sh"; echo "0 passed, 1 failed"; exit 1; }
+zip=$(echo "$packages" | grep '\.zip$')
 version=$(basename "$zip" | sed -E 's/^verrant-(.*)-win64\.zip$/\1/')
 
 [ "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" = "README.txt user-guide.html verrant-cli.exe verrant.exe " ]
@@ -22,6 +28,69 @@ pictures=$(grep -c '!\[' docs/user-guide.md)
 [ "$(grep -o '<img src="data:image/png;base64,' "$guide" | wc -l)" = "$pictures" ] &&
     ! grep -qE '<img src="[^d]|<(link|script)[^>]* (href|src)="[^d#]' "$guide"
 check $? "user-guide.html holds all $pictures pictures of the guide and needs no other file"
+
+# The Linux tarball: one folder, the program runs from it with an empty environment.
+tarball=$(echo "$packages" | grep '\.tar\.gz$')
+folder=$(basename "$tarball" .tar.gz)
+[ "$folder" = "verrant-cli-$version-linux-$(uname -m)" ] &&
+    [ "$(tar -tzf "$tarball" | sort | tr '\n' ' ')" = "$folder/ $folder/README $folder/verrant-cli $folder/verrant-cli.1 " ]
+check $? "$folder.tar.gz holds $folder/ with verrant-cli, verrant-cli.1 and README only"
+mkdir -p "$work/linux" && tar -xzf "$tarball" -C "$work/linux"
+cli="$work/linux/$folder/verrant-cli"
+printed=$(env -i "$cli" --version)
+[ "$printed" = "verrant-cli $version" ]
+check $? "the tarball's verrant-cli --version prints \"verrant-cli $version\" (printed \"$printed\")"
+# Static: no interpreter and no library named; readelf's own words go into the line.
+headers=$(readelf -lW "$cli") && dynamic=$(readelf -d "$cli") && sections=$(readelf -SW "$cli") &&
+    echo "$headers" | grep -q ' LOAD ' && ! echo "$headers" | grep -q INTERP && ! echo "$dynamic" | grep -q NEEDED
+check $? "the tarball's verrant-cli needs no library: no INTERP header; readelf -d: $(echo "$dynamic" |
+    grep -oE 'There is no dynamic section in this file|NEEDED.*' | tr -s ' ' | paste -sd ' ')"
+[ -n "$sections" ] && ! echo "$sections" | grep -q '\.symtab'
+check $? "the tarball's verrant-cli is stripped ($(stat -c %s "$cli") bytes)"
+
+# check-all on the demo tree, from a folder of its own: the reports, summary and exit status of
+# the build's verrant-cli.
+build_cli=$(release_cli)
+for run in tarball build; do
+    mkdir -p "$work/linux/$run/reports" && cp -r examples/demo-tree "$work/linux/$run/demo-tree"
+done
+(cd "$work/linux/tarball" && env -i "$cli" check-all --tree demo-tree --report-dir reports >stdout 2>/dev/null; echo $? >status)
+(cd "$work/linux/build" && "$build_cli" check-all --tree demo-tree --report-dir reports >stdout 2>/dev/null; echo $? >status)
+[ "$(ls "$work/linux/build/reports" | wc -l)" -gt 0 ] && diff -r "$work/linux/build" "$work/linux/tarball" >"$work/linux/diff"
+check $? "the tarball's verrant-cli check-all on the demo tree: reports, summary and exit status $(cat "$work/linux/tarball/status") as the build's"
+
+# The manual page: every entry of --help (option or command) is an entry of the page.
+page=$(MANWIDTH=200 man -l "$work/linux/$folder/verrant-cli.1" 2>&1)
+entries=$("$cli" --help | sed -n 's/^  \([^ ][^ ]*\( [^ ][^ ]*\)*\)  .*/\1/p')
+missing=$(echo "$entries" | while read -r entry; do echo "$page" | grep -qxF "       $entry" || echo "$entry"; done)
+[ "$(echo "$entries" | wc -l)" -gt 10 ] && [ -z "$missing" ] && lexgrog "$work/linux/$folder/verrant-cli.1" >/dev/null
+check $? "verrant-cli.1 is a manual page with all $(echo "$entries" | wc -l) entries of --help${missing:+ (missing: $(echo $missing))}"
+
+# The .deb: the program's version, and nothing it depends on.
+deb=$(echo "$packages" | grep '\.deb$')
+fields=$(dpkg-deb -f "$deb" Package Version Architecture Depends Pre-Depends | tr '\n' ' ')
+[ "$(basename "$deb")" = "verrant-cli_${version}_$(dpkg --print-architecture).deb" ] &&
+    [ "$fields" = "Package: verrant-cli Version: $version Architecture: $(dpkg --print-architecture) " ]
+check $? "$(basename "$deb") depends on nothing ($fields)"
+# Installed and removed only where neither the package nor its files are there before.
+there=$(dpkg -s verrant-cli 2>/dev/null | grep '^Status'; ls -d /usr/bin/verrant-cli /usr/share/man/man1/verrant-cli.1.gz /usr/share/doc/verrant-cli 2>/dev/null)
+if [ "$(id -u)" != 0 ]; then
+    echo "SKIP: installing the .deb needs root"
+elif [ -n "$there" ]; then
+    echo "SKIP: installing the .deb: verrant-cli is on this machine already, left as it is: $(echo $there)"
+else
+    dpkg -i "$deb" >"$work/dpkg.log" 2>&1
+    check $? "dpkg -i $(basename "$deb")"
+    printed=$(/usr/bin/verrant-cli --version 2>&1)
+    [ "$printed" = "verrant-cli $version" ]
+    check $? "installed, verrant-cli --version prints \"verrant-cli $version\" (printed \"$printed\")"
+    found=$(env -u MANPATH man -w verrant-cli 2>&1)
+    [ "$found" = /usr/share/man/man1/verrant-cli.1.gz ]
+    check $? "man -w verrant-cli finds its manual page (\"$found\")"
+    dpkg -r verrant-cli >>"$work/dpkg.log" 2>&1 && ! dpkg -s verrant-cli >/dev/null 2>&1 &&
+        [ -z "$(ls -d /usr/bin/verrant-cli /usr/share/man/man1/verrant-cli.1.gz /usr/share/doc/verrant-cli 2>/dev/null)" ]
+    check $? "dpkg -r verrant-cli leaves no package, program, manual page or doc folder"
+fi
 
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 cleanup() { [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; wait; }
