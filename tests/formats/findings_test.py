@@ -1,4 +1,4 @@
-"""verrant-cli's findings as data, run against generated trees and the golden ones.
+"""verrant-cli's findings as data and its reports, run against generated trees and the golden ones.
 
 Usage: python3 findings_test.py CLI GEN_TREE SCRATCH GOLDEN_DIR
 The SARIF schema beside this file is sarif-2.1.0-rtm.5.json from the npm package
@@ -111,6 +111,15 @@ class LinesNameWhatTheyAreAbout(unittest.TestCase):
         self.assertEqual(kinds, {"doubled-object", "irregular-entry", "empty-reference", "missing-mesh",
                                  "shared-live-dead-mesh", "missing-object"})
 
+    def test_the_last_line_with_and_without_a_line_end(self):
+        """A last line that no line end closes is still a line of its own."""
+        for last, command, key in [(b"Farbe rot", "irregular-entries", "line"), (b"Mesh", "empty-references", "line"),
+                                   (b"[buildings.House$A]", "doubled-objects", "otherLine")]:
+            for end in [b"", b"\r\n", b"\n", b"\r", b"\0"]:
+                tree = made_tree("last-line", b"[buildings.House$A]\r\n\r\nMesh 3do/a.sim\n" + last + end)
+                status, out, err = run(tree, "--format", "json", command=command)
+                self.assertEqual((status, [f[key] for _, f in findings(out)]), (1, [4]), (command, end, err))
+
 
 class Baseline(unittest.TestCase):
     def test_own_output_leaves_nothing_and_one_new_double_is_found(self):
@@ -175,6 +184,18 @@ class Baseline(unittest.TestCase):
             self.assertEqual((status, out), (2, b""), name)
             self.assertIn("baseline", err, name)
             self.assertEqual(os.listdir(os.path.join(root, "reports")), [], name)
+
+
+class Reports(unittest.TestCase):
+    def test_a_line_of_a_block_or_more_stands_after_the_lines_before_it(self):
+        """The report writer holds text in blocks of 64 KiB and writes a longer one straight to the file."""
+        texts = [b"Farbe rot", b"Farbe gruen", b"x" * 70_000, b"Farbe blau"]
+        tree = made_tree("long-line", b"[buildings.House$A]\r\n" + b"".join(text + b"\r\n" for text in texts))
+        status, _, err = run(tree, command="irregular-entries")
+        self.assertEqual(status, 1, err)
+        self.assertEqual(read(os.path.join(tree, "..", "reports", "Irregular_entrys.txt")),
+                         b"Irregular entrys in your static.ini:\r\n\r\n" +
+                         b"".join(b"Irregular entry towards object 1: %s\r\n" % text for text in texts))
 
 
 class Sarif(unittest.TestCase):
