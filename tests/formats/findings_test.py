@@ -186,6 +186,33 @@ class Baseline(unittest.TestCase):
             self.assertEqual(os.listdir(os.path.join(root, "reports")), [], name)
 
 
+class CheckAllSharedRead(unittest.TestCase):
+    def test_names_past_the_window_of_the_shared_read(self):
+        """check-all reads the catalogue once for all its checks while the names fit a quarter of a check's
+        window (262,144 names or 4 MiB of them), and again for the rest; the single commands read it once."""
+        def report(folder, file):
+            path = os.path.join(tree, "..", folder, file)
+            return read(path) if os.path.exists(path) else None
+
+        for count, past, width in [(300_000, 262_144, 11), (1_100, 1_024, 4096)]:
+            named = lambda i: (b"build%06d" % i).ljust(width, b"x")
+            doubled = (past + count) // 2  # repeats the window's last name
+            headers = b"".join(b"[%s]\r\n" % named(past - 1 if i == doubled else i) for i in range(count))
+            # The window's last name, the first past it, the last of all and one the catalogue lacks.
+            placed = [named(past - 1), named(past), named(count - 1), b"buildGone"]
+            tree = made_tree("window", headers, {"A/actors.static": placed})
+            status, _, err = run(tree)
+            self.assertEqual(status, 1, err)
+            for command, file in [("doubled-objects", "Doubled_objects.txt"),
+                                  ("missing-objects --all-maps", "Missing_objects_all_maps.txt")]:
+                run(tree, command=command, reports="single")
+                self.assertEqual(report("reports", file), report("single", file), (past, file))
+            self.assertIn(b"Double object (%d) => (%d): %s\r\n" % (past - 1, doubled, named(past - 1)),
+                          report("reports", "Doubled_objects.txt"))
+            self.assertEqual(re.findall(rb"build\w*", report("reports", "Missing_objects_all_maps.txt")),
+                             [b"buildGone"])
+
+
 class Reports(unittest.TestCase):
     def test_a_line_of_a_block_or_more_stands_after_the_lines_before_it(self):
         """The report writer holds text in blocks of 64 KiB and writes a longer one straight to the file."""
