@@ -5,6 +5,7 @@
 #include "checks/mesh_references.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -600,4 +601,22 @@ bool RunBaseline(const std::string& name, const BaselineInput& input) {
     for (const auto& [baselineName, run] : baselines)
         if (name == baselineName) return run(input);
     return false;
+}
+
+const Baseline* BaselineOf(const std::string& commandWords) {
+    static const std::map<std::string, Baseline> baselines = {
+        {"doubled-objects", {"pairwise"}},
+        {"irregular-entries", {"prefix-table"}},
+        {"empty-references", {"bare-keys"}},
+        {"doubled-used-sims", {"mesh-index"}},
+        {"wrong-sim-references", {"open-per-mesh", true}},
+        {"missing-objects", {"linear-walk"}},
+        {"missing-objects --all-maps", {"name-set-per-map"}},
+        {"renumber", {"two-passes"}},
+        {"denumber", {"one-pass"}},
+        {"fmb-list", {"entry-list"}},
+        {"fmb-plus-list", {"entry-list-plus"}},
+    };
+    auto found = baselines.find(commandWords);
+    return found == baselines.end() ? nullptr : &found->second;
 }

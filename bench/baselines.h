@@ -14,3 +14,13 @@ struct BaselineInput {
 
 // Runs the named baseline; false for an unknown name or a file it cannot read.
 bool RunBaseline(const std::string& name, const BaselineInput& input);
+
+// The straightforward version of a command of verrant-cli.
+struct Baseline {
+    const char* name;
+    // Opens every mesh in every mod as written: where the disk's letter case differs from a mesh
+    // value's, the command's search finds it and the plain opens do not, so the reports differ.
+    bool searchesMeshes = false;
+};
+// The baseline of the command of these words; nullptr when it has none.
+const Baseline* BaselineOf(const std::string& commandWords);

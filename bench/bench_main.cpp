@@ -3,6 +3,7 @@
 // process of its own, and prints one table. Each run of a baseline is this program started again
 // with --baseline NAME.
 #include "baselines.h"
+#include "commands/check_all.h"
 #include "commands/command_table.h"
 #include "tree_generator.h"
 
@@ -27,34 +28,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One row per command. The baseline writes the same report where it can, so the table also tells
-// whether the command and the plain method agree; "@static.ini" compares the rewritten catalogue.
-// check-all's baseline is the single commands it runs, each timed alone: their sum; its output column
-// gives its ratio to its dearest part alone.
+// One row per command of verrant-cli, as the command table lists them. The baseline writes the same report
+// where it can, so the table also tells whether the command and the plain method agree; a rewrite is
+// compared by its catalogue. check-all's baseline is the single commands it runs, each timed alone: their
+// sum; its output column gives its ratio to its dearest part alone.
 struct BenchRow {
-    const char* command;     // with an option that picks the command, as --help lists it
-    const char* extraWords;  // "{map}" stands for the map file
-    const char* baseline;    // "@singles": the sum of the rows of the commands check-all runs
-    const char* compared;    // "" when the two outputs are not comparable
-    bool rewritesCatalogue;  // each run gets a fresh copy of static.ini
-    bool searchesMeshes = false;  // also measured against one listing of the mods tree
+    std::string command;     // with an option that picks the command, as --help lists it
+    std::string extraWords;  // "{map}" stands for the map file
+    std::string baseline;    // "@singles": the sum of the rows of the commands check-all runs; "" for none
+    std::string compared;    // the report, list or "@static.ini"; "" when the two outputs are not comparable
+    bool rewritesCatalogue = false;  // each run gets a fresh copy of static.ini
+    bool searchesMeshes = false;     // also measured against one listing of the mods tree
 };
 
-const BenchRow Rows[] = {
-    {"doubled-objects", "", "pairwise", "Doubled_objects.txt", false},
-    {"irregular-entries", "", "prefix-table", "Irregular_entrys.txt", false},
-    {"empty-references", "", "bare-keys", "Empty_references.txt", false},
-    {"doubled-used-sims", "", "mesh-index", "Doubled_sims_or_meshes.txt", false},
-    {"wrong-sim-references", "", "open-per-mesh", "", false, true},
-    {"missing-objects", "--map {map}", "linear-walk", "Missing_objects.txt", false},
-    {"missing-objects --all-maps", "", "name-set-per-map", "Missing_objects_all_maps.txt", false},
-    {"renumber", "", "two-passes", "@static.ini", true},
-    {"denumber", "", "one-pass", "@static.ini", true},
-    {"fmb-list", "", "entry-list", "Static_list_FMB.txt", false},
-    {"fmb-plus-list", "", "entry-list-plus", "Static_list_FMBplus.txt", false},
-    {"check-all", "", "@singles", "", false},
-};
 const char* const CheckAllDearestPart = "wrong-sim-references";
+
+std::vector<BenchRow> Rows() {
+    std::vector<BenchRow> rows;
+    for (const Command& command : Commands) {
+        if (!command.cliName) continue;
+        BenchRow row;
+        row.command = CliWords(command);
+        row.extraWords = command.takesMap ? "--map {map}" : "";
+        row.rewritesCatalogue = command.writes && command.writes == std::string("static.ini");
+        row.compared = row.rewritesCatalogue ? "@static.ini" : command.writes ? command.writes : "";
+        if (command.run == CheckAll) {
+            row.baseline = "@singles";
+            row.compared = "";
+        } else if (const Baseline* known = BaselineOf(row.command)) {
+            row.baseline = known->name;
+            row.searchesMeshes = known->searchesMeshes;
+            if (row.searchesMeshes) row.compared = "";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 struct BenchOptions {
     TreeShape shape;
@@ -327,6 +336,7 @@ int main(int argc, char** argv) {
     PrintRow({"(list, open every file)", Seconds(opening), "open-floor", Seconds(opening), "",
               Ratio(opening.seconds / std::max(floor.seconds, 1e-6)), Megabytes(opening.peakKb), "", "", ""});
 
+    const std::vector<BenchRow> rows = Rows();
     std::map<std::string, Measure> measured;  // command rows timed so far, by their command
     std::function<Measure(const BenchRow&)> measureCommand;
     // The sum of the single commands check-all runs, each timed alone; the peak is the highest.
@@ -336,15 +346,15 @@ int main(int argc, char** argv) {
         sum.status = 0;
         for (const Command* step : CheckAllCommands()) {
             const std::string part = CliWords(*step);
-            for (const BenchRow& row : Rows)
-                if (row.command == std::string(part) && !measured.count(part)) measured[part] = measureCommand(row);
+            for (const BenchRow& row : rows)
+                if (row.command == part && !measured.count(part)) measured[part] = measureCommand(row);
             sum.seconds += measured[part].seconds;
             sum.peakKb = std::max(sum.peakKb, measured[part].peakKb);
             if (measured[part].status < 0 || measured[part].status > 1) sum.status = measured[part].status;
         }
         return sum;
     };
-    for (const BenchRow& row : Rows) {
+    for (const BenchRow& row : rows) {
         if (!options.only.empty() && options.only != row.command) continue;
         if (!commands.count(Words(row.command, places).front())) {
             PrintRow({row.command, "-", row.baseline, "-", "", "", "", "", "", "no such command"});
@@ -376,19 +386,22 @@ int main(int argc, char** argv) {
             return compared == "@static.ini" ? reports + "/static.ini" : reports + "/" + compared;
         };
         if (compared == "@static.ini") fs::copy_file(places.copyFolder + "/static.ini", output(places.commandReports));
-        Measure baseline = row.baseline == std::string("@singles")
-                               ? singlesSum()
-                               : Best(options, prepare(places.baselineReports), baselineWords(row.baseline, folder));
+        // A command without a straightforward version is timed alone.
+        Measure baseline = row.baseline == "@singles" ? singlesSum()
+                           : row.baseline.empty()     ? Measure()
+                                                      : Best(options, prepare(places.baselineReports),
+                                                             baselineWords(row.baseline.c_str(), folder));
         if (compared == "@static.ini") fs::copy_file(places.copyFolder + "/static.ini", output(places.baselineReports));
-        std::string verdict =
-            compared.empty() ? "" : CompareFiles(output(places.commandReports), output(places.baselineReports));
+        std::string verdict = compared.empty() || !baseline.ran
+                                  ? ""
+                                  : CompareFiles(output(places.commandReports), output(places.baselineReports));
         if (command.status < 0 || command.status > 1) verdict = "exit " + std::to_string(command.status);
-        if (baseline.status != 0) verdict += " (baseline failed)";
+        if (baseline.ran && baseline.status != 0) verdict += " (baseline failed)";
         if (row.searchesMeshes)
             verdict += "  " + Ratio(command.seconds / std::max(listing.seconds, 1e-6)) + " the listing, " +
                        Ratio(command.seconds / std::max(opening.seconds, 1e-6)) + " with opens";
         // check-all shares one read of the catalogue, so its dearest part alone is the mark to meet.
-        if (row.baseline == std::string("@singles"))
+        if (row.baseline == "@singles")
             verdict += Ratio(command.seconds / std::max(measured[CheckAllDearestPart].seconds, 1e-6)) + " " +
                        CheckAllDearestPart + " alone";
         PrintRow({row.command, Seconds(command), row.baseline[0] == '@' ? "single commands" : row.baseline, Seconds(baseline),

@@ -4,6 +4,7 @@
 //   bench-missing-objects FOLDER    builds FOLDER/mods/... and leaves it there for verrant-cli
 #include "app/app_state.h"
 #include "catalogue/catalogue_reader.h"
+#include "commands/command_table.h"
 #include "map_records.h"
 #include "maps/map_file.h"
 #include "maps/missing_map_objects.h"
@@ -94,7 +95,9 @@ int main(int argc, char** argv) {
     std::size_t slash = mapPath.rfind('\\');
     std::string mapFolder = mapPath.substr(0, slash + 1), mapName = mapPath.substr(slash + 1);
 
-    double wholeCheck = BestTime([&] { FindMissingMapObjects(mapFolder + "*" + mapName, catalogueFolder); });
+    CatalogueFolder = catalogueFolder;
+    const Command& check = *CommandNamed("missing-objects");
+    double wholeCheck = BestTime([&] { RunCommand(check, mapFolder + "*" + mapName); });
 
     std::string mapText;
     FileFailure readFailure;

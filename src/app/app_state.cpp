@@ -1,13 +1,10 @@
 #include "app/app_state.h"
 
-#include "app/findings.h"
-
 std::string StartFolder;
 std::string CatalogueFolder;
 std::string MapsPattern;
 std::string ModsFolder;
 bool ProgressListOn = false;
-FindingsSink Findings;
 
 Handle MainWindow = 0;
 Handle OpenCatalogueButton = 0;
@@ -21,6 +18,5 @@ void ClearAppState() {
     MapsPattern.clear();
     ModsFolder.clear();
     ProgressListOn = false;
-    Findings = FindingsSink();
     MainWindow = OpenCatalogueButton = ProgressToggle = ProgressWindow = ProgressList = 0;
 }

@@ -1,17 +1,13 @@
 #include "app/catalogue_loading.h"
 
-#include "app/messages.h"
-
-void TellCatalogueFailure(FileRead read, const CatalogueOpenFailure& notOpened, const FileFailure& behind) {
-    if (read == FileRead::FailedPartway)
-        ShowMessage(CantReadCatalogue.title, CantReadCatalogue.text, behind);
-    else if (read == FileRead::NotOpened && !notOpened.title.empty())
-        ShowMessage(notOpened.title, notOpened.text, behind);
+Message CatalogueFailure(const LineReader& reader, const Message& notOpened) {
+    const Message& words = reader.ReadFailed() ? CantReadCatalogue : notOpened;
+    return {words.title, words.text, reader.Failure()};
 }
 
-bool OpenCatalogue(const std::string& folder, LineReader& catalogue, const CatalogueOpenFailure& notOpened) {
+bool OpenCatalogue(const std::string& folder, LineReader& catalogue, const Message& notOpened) {
     if (OpenCatalogueSilently(folder, catalogue)) return true;
-    TellCatalogueFailure(FileRead::NotOpened, notOpened, catalogue.Failure());
+    if (notOpened) ShowMessage(CatalogueFailure(catalogue, notOpened));
     return false;
 }
 
@@ -21,27 +17,22 @@ bool OpenCatalogueSilently(const std::string& folder, LineReader& catalogue) {
 
 bool ReadToTheEnd(const LineReader& catalogue) {
     if (!catalogue.ReadFailed()) return true;
-    TellCatalogueFailure(FileRead::FailedPartway, {}, catalogue.Failure());
+    ShowMessage(CatalogueFailure(catalogue, CantReadCatalogue));
     return false;
 }
 
-bool CatalogueReadsWhole(const std::string& folder, const CatalogueOpenFailure& notOpened) {
+Message CatalogueReadsWhole(const std::string& folder) {
     LineReader catalogue;
-    if (!OpenCatalogue(folder, catalogue, notOpened)) return false;
-    std::string_view line;
-    while (NextPhysicalLine(catalogue, line)) {}
-    return ReadToTheEnd(catalogue);
+    if (OpenCatalogueSilently(folder, catalogue)) {
+        std::string_view line;
+        while (NextPhysicalLine(catalogue, line)) {}
+        if (!catalogue.ReadFailed()) return {};
+    }
+    Message told = CatalogueFailure(catalogue, CantOpenCatalogue);
+    ShowMessage(told);
+    return told;
 }
 
-CataloguePass PassesOver(const std::string& folder, LineReader& opened) {
-    return [&opened, folder, first = true](LineReader& reader) mutable {
-        if (!first) return OpenCatalogueSilently(folder, reader);
-        first = false;
-        reader = std::move(opened);
-        return true;
-    };
-}
-
-CataloguePass PassesAfterSharedRead(const std::string& folder) {
+CataloguePass CataloguePasses(const std::string& folder) {
     return [folder](LineReader& reader) { return OpenCatalogueSilently(folder, reader); };
 }

@@ -3,9 +3,7 @@
 
 #include "platform/platform.h"
 
-#include <functional>
 #include <string>
-#include <vector>
 
 // A modal box with the title, the text and one OK button; returns when the user confirmed it.
 // behind: the file operation whose failure the message tells, as it failed; empty for a message that
@@ -19,11 +17,6 @@ struct Message {
     explicit operator bool() const { return !text.empty(); }
 };
 void ShowMessage(const Message& message);
-// The messages of a step that runs before its turn, kept to be shown in its turn: from
-// HoldMessages on they are kept instead of shown, until StopHoldingMessages gives them back.
-void HoldMessages();
-std::vector<Message> StopHoldingMessages();
-void ShowMessages(const std::vector<Message>& messages);
 // Opens a top-level window. When the system cannot make it the user is told and the program ends, as
 // every loop that waits on the window would otherwise wait for ever: WindowNotMade goes up to the entry
 // point, which closes what is open and ends with status 2.

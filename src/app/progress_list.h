@@ -1,7 +1,9 @@
 // The progress list window, in which a running check shows what it does.
 #pragma once
 
-#include <string>
+#include "app/findings.h"
+
+#include <string_view>
 
 void OpenProgressList();
 void CloseProgressList();
@@ -9,3 +11,11 @@ void CloseProgressList();
 void ClearProgressList();
 // A line of text followed by more, so that a long catalogue line is passed on as it is, uncopied.
 void AddProgressLine(std::string_view text, std::string_view more = {});
+
+// The progress list as a sink of a check's lines; the findings are the report's.
+class ProgressListSink : public FindingSink {
+public:
+    void Found(const Finding&) override {}
+    void Progress(std::string_view text, std::string_view more) override { AddProgressLine(text, more); }
+    void ClearProgress() override { ClearProgressList(); }
+};

@@ -1,23 +1,19 @@
 #include "app/reports.h"
 
-#include "app/findings.h"
 #include "app/messages.h"
 #include "app/system_folders.h"
 
 namespace {
 
-const std::size_t ReportBlockSize = 1 << 16;
-
 // Kept at the first failure: what fails after it (closing, removing) only cleans up.
 void NoteReportFailure(ReportFile& report, const FileFailure& failure) {
-    report.failed = true;
     if (!report.failure) report.failure = failure;
 }
 
 }  // namespace
 
-void TellReportFailure(const std::string& fileName, const FileFailure& behind) {
-    ShowMessage("Report failure", "Can't write " + fileName, behind);
+Message ReportFailure(const std::string& fileName, const FileFailure& behind) {
+    return {"Report failure", "Can't write " + fileName, behind};
 }
 
 bool CreateReportSilently(const std::string& fileName, ReportFile& report) {
@@ -31,57 +27,41 @@ bool CreateReportSilently(const std::string& fileName, ReportFile& report) {
         return false;
     }
     report.file = CreateWhole(fileName, &failure);
-    if (report.file == 0) NoteReportFailure(report, failure);
-    return report.file != 0;
+    if (report.file == 0) {
+        NoteReportFailure(report, failure);
+        return false;
+    }
+    report.text = BufferedWriter(report.file);
+    return true;
 }
 
 bool CreateReport(const std::string& fileName, ReportFile& report) {
     if (CreateReportSilently(fileName, report)) return true;
-    TellReportFailure(fileName, report.failure);
+    ShowMessage(ReportFailure(fileName, report.failure));
     return false;
 }
 
-void WriteReportLine(ReportFile& report, std::string_view line) {
-    if (report.file == 0) return;
-    WriteReportText(report, line);
-    report.pending += "\r\n";
-}
+void WriteReportLine(ReportFile& report, std::string_view line) { report.text.WriteLine(line); }
 
-void WriteReportText(ReportFile& report, std::string_view text) {
-    if (report.file == 0) return;
-    // A text of a block or more, such as a long catalogue line, goes to the file as it is, uncopied.
-    if (text.size() >= ReportBlockSize) {
-        WritePendingText(report);
-        if (!WriteBytes(report.file, text.data(), text.size())) NoteReportFailure(report, FailureOf(report.file));
-        return;
-    }
-    report.pending += text;
-    if (report.pending.size() >= ReportBlockSize) WritePendingText(report);
-}
+void WriteReportText(ReportFile& report, std::string_view text) { report.text.Write(text); }
 
-bool WritePendingText(ReportFile& report) {
-    if (!report.pending.empty() && !WriteBytes(report.file, report.pending.data(), report.pending.size()))
-        NoteReportFailure(report, FailureOf(report.file));
-    report.pending.clear();
-    return !report.failed;
-}
-
-bool FinishReport(ReportFile& report) {
-    if (report.file == 0) return false;
-    WritePendingText(report);
+Message PutReportInPlace(ReportFile& report) {
+    if (report.file == 0) return ReportFailure(report.fileName, report.failure);
     FileFailure failure;
-    if (report.failed)
+    if (!report.text.Flush()) {
+        NoteReportFailure(report, report.text.Failure());
         CloseFile(report.file);
-    else if (!PutInPlace(report.file, &failure))
+    } else if (!PutInPlace(report.file, &failure)) {
         NoteReportFailure(report, failure);
-    report.file = 0;
-    if (report.failed) {
-        TellReportFailure(report.fileName, report.failure);
-        return false;
     }
-    if (Findings.reportWritten) Findings.reportWritten(report.fileName);
+    report.file = 0;
+    if (report.failure) {
+        Message told = ReportFailure(report.fileName, report.failure);
+        ShowMessage(told);
+        return told;
+    }
     OpenReportInViewer(report.fileName);
-    return true;
+    return {};
 }
 
 void DiscardReport(ReportFile& report) {
@@ -90,36 +70,47 @@ void DiscardReport(ReportFile& report) {
     report.file = 0;
 }
 
-CommandResult WriteFindingsReport(const FindingsReport& shape, const std::vector<std::string>& findings) {
-    FindingsWriter writer{shape};
-    for (const std::string& finding : findings) AddFinding(writer, finding);
-    return FinishFindings(writer, true);
+bool ReportSink::Make() {
+    made_ = CreateReportSilently(fileName_, report_);
+    WriteReportText(report_, shape_.heading);
+    return made_;
 }
 
-void AddFinding(FindingsWriter& writer, std::string_view finding, std::string_view rest) {
-    if (writer.findings++ == 0) {
-        writer.notCreated = !CreateReportSilently(writer.shape.fileName, writer.report);
-        WriteReportLine(writer.report, writer.shape.heading);
-        WriteReportLine(writer.report, "");
+void ReportSink::Found(const Finding& finding) {
+    if (findings_++ == 0 && shape_.made == ReportMade::AtFirstFinding) Make();
+    for (const TextLine& line : finding.lines) {
+        WriteReportText(report_, line.lead);
+        WriteReportLine(report_, line.tail);
     }
-    WriteReportText(writer.report, finding);
-    WriteReportLine(writer.report, rest);
 }
 
-CommandResult FinishFindings(FindingsWriter& writer, bool readWhole) {
-    if (!readWhole) {
-        DiscardReport(writer.report);
-        return CommandResult::Failed;
+// A report that could not be made is told of now, after the check's progress lines.
+void ReportSink::End(CheckOutcome& outcome) {
+    auto fail = [&outcome](const Message& told) {
+        outcome.status = CheckStatus::CouldNotRun;
+        outcome.reason = told;
+    };
+    if (outcome.status == CheckStatus::CouldNotRun && !outcome.partial) {
+        DiscardReport(report_);
+        return;
     }
-    if (writer.findings == 0) {
-        ShowMessage(writer.shape.noneTitle, writer.shape.noneText);
-        return CommandResult::NothingFound;
+    if (findings_ == 0 && shape_.made == ReportMade::AtFirstFinding) {
+        // A check that could not read everything calls nothing clean.
+        if (!outcome.partial) ShowMessage(shape_.noneTitle, shape_.noneText);
+        return;
     }
-    if (writer.notCreated) {
-        TellReportFailure(writer.shape.fileName, writer.report.failure);
-        return CommandResult::Failed;
+    if (!made_) {
+        Message told = ReportFailure(fileName_, report_.failure);
+        ShowMessage(told);
+        fail(told);
+        return;
     }
-    return FinishReport(writer.report) ? CommandResult::Findings : CommandResult::Failed;
+    if (findings_ == 0) WriteReportText(report_, shape_.noneText);
+    if (Message told = PutReportInPlace(report_)) {
+        fail(told);
+        return;
+    }
+    outcome.report = fileName_;
 }
 
 void OpenReportInViewer(const std::string& fileName) { StartTextViewer(fileName, GetReportFolder()); }

@@ -1,18 +1,18 @@
-// Report files on the desktop and the text viewer that opens them.
+// Report files on the desktop, the report of a check as a sink of its findings, and the text viewer.
 #pragma once
 
-#include "app/command_result.h"
+#include "app/buffered_writer.h"
+#include "app/findings.h"
+#include "app/messages.h"
 #include "platform/platform.h"
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct ReportFile {
     Handle file = 0;
     std::string fileName;
-    std::string pending;  // written out in large blocks
-    bool failed = false;
+    BufferedWriter text;
     FileFailure failure;  // the first file operation that failed the report
 };
 
@@ -22,40 +22,46 @@ struct ReportFile {
 bool CreateReport(const std::string& fileName, ReportFile& report);
 // The same without a word when it cannot be created.
 bool CreateReportSilently(const std::string& fileName, ReportFile& report);
-void TellReportFailure(const std::string& fileName, const FileFailure& behind);
+Message ReportFailure(const std::string& fileName, const FileFailure& behind);
 void WriteReportLine(ReportFile& report, std::string_view line);  // followed by CR LF
 void WriteReportText(ReportFile& report, std::string_view text);  // no line end
-// Hands the buffered text to the file; false when any of the report's text failed to reach it.
-bool WritePendingText(ReportFile& report);
-// Puts the report in place and opens it in the viewer; when its text did not all reach the disk the
-// report is dropped, the user is told instead and false comes back.
-bool FinishReport(ReportFile& report);
+// Puts the report in place and opens it in the viewer. When its text did not all reach the disk, the
+// report is dropped and the user told; what was told comes back.
+Message PutReportInPlace(ReportFile& report);
 // Drops a report that will not be finished, as after a catalogue that could not be read to its end;
 // the user is not told.
 void DiscardReport(ReportFile& report);
 
-// The usual report of a check: with no findings the message box says so and nothing is written;
-// otherwise the heading, an empty line and the findings, then the viewer.
-struct FindingsReport {
-    std::string fileName, heading;
-    std::string noneTitle, noneText;
+// How a check's report reads.
+enum class ReportMade {
+    AtFirstFinding,  // with nothing found there is no report, and a message says so
+    WhenBegun,       // the check makes it before its first finding, and it stands with nothing found
 };
-CommandResult WriteFindingsReport(const FindingsReport& report, const std::vector<std::string>& findings);
+struct ReportShape {
+    const char* heading = "";  // written as it is before the findings
+    ReportMade made = ReportMade::AtFirstFinding;
+    // With nothing found, the message (AtFirstFinding), or the text after the heading (WhenBegun).
+    const char* noneTitle = "";
+    const char* noneText = "";
+};
 
-// The same report written while the check finds: it is created at the first finding and the
-// findings are never held. A report that cannot be created is told of at the end, after the
-// check's progress lines, as when the findings were written after the check.
-struct FindingsWriter {
-    explicit FindingsWriter(FindingsReport reportShape) : shape(std::move(reportShape)) {}
-    FindingsReport shape;
-    ReportFile report;
-    int findings = 0;
-    bool notCreated = false;
+// A check's report as a sink of its findings: each finding's lines as they come, the report put in
+// place and opened when the check ends; dropped when the check could not run.
+class ReportSink : public FindingSink {
+public:
+    ReportSink(std::string fileName, const ReportShape& shape) : fileName_(std::move(fileName)), shape_(shape) {}
+    // Makes the report now; false when it cannot be made.
+    bool Make();
+    void Found(const Finding& finding) override;
+    void End(CheckOutcome& outcome) override;
+
+private:
+    std::string fileName_;
+    const ReportShape& shape_;
+    ReportFile report_;
+    bool made_ = false;
+    int findings_ = 0;
 };
-// A finding that ends in a catalogue line may come in two parts, so that the line is not copied.
-void AddFinding(FindingsWriter& writer, std::string_view finding, std::string_view rest = {});
-// With readWhole false the report is removed and nothing more is said: the reader told the user.
-CommandResult FinishFindings(FindingsWriter& writer, bool readWhole);
 
 void OpenReportInViewer(const std::string& fileName);
 bool StartTextViewer(const std::string& fileName, const std::string& workingFolder);

@@ -1,17 +1,14 @@
 #include "checks/doubled_objects.h"
 
-#include "app/app_state.h"
 #include "app/catalogue_loading.h"
-#include "app/findings.h"
 #include "app/messages.h"
-#include "app/progress_list.h"
-#include "app/reports.h"
 #include "catalogue/name_table.h"
 
 #include <optional>
 #include <vector>
 
-DoubledWindow::DoubledWindow(NameWindow limits) : held(limits), latest(NameTableFor(1 << 10)) {}
+DoubledWindow::DoubledWindow(NameWindow limits, bool keepLines)
+    : held(limits), keepLines(keepLines), latest(NameTableFor(1 << 10)) {}
 
 namespace {
 
@@ -50,40 +47,38 @@ void HoldHeader(DoubledWindow& window, long long line) {
 
 // Fills the window from the lines, standing at the window's first header; once it is full, scans
 // the later headers for the repetitions of its latest names.
-LineConsumer DoubledWindowLines(DoubledWindow& window) {
-    return [&window](LineReader& reader, std::string_view, std::string_view line) {
-        if (!IsBuildingHeader(line)) return true;
-        std::string_view name = SectionNameByBracket(line);
-        if (window.full) {
-            NoteLaterHeader(window, name, reader.LineNumber());
-        } else if (HoldName(window.held, reader, name)) {
-            HoldHeader(window, reader.LineNumber());
-        } else {
-            window.full = true;
-            NoteLaterHeader(window, name, reader.LineNumber());
-        }
-        return !window.full || window.waiting > 0;
-    };
+bool TakeDoubledLine(DoubledWindow& window, LineReader& reader, std::string_view line) {
+    if (!IsBuildingHeader(line)) return true;
+    std::string_view name = SectionNameByBracket(line);
+    if (window.full) {
+        NoteLaterHeader(window, name, reader.LineNumber());
+    } else if (HoldName(window.held, reader, name)) {
+        HoldHeader(window, reader.LineNumber());
+    } else {
+        window.full = true;
+        NoteLaterHeader(window, name, reader.LineNumber());
+    }
+    return !window.full || window.waiting > 0;
 }
 
-long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, FileFailure& readFailure,
-                           const std::function<void(const NamedObject&)>& sink, DoubledWindow* readAhead) {
+long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, bool keepLines, Message& readFailure,
+                           const std::function<void(const NamedObject&)>& sink, std::optional<DoubledWindow>& window) {
     long long first = 0;
     for (;;) {
-        std::optional<DoubledWindow> fresh;
-        DoubledWindow* window = readAhead;
-        if (first > 0 || window == nullptr) {
+        if (first > 0 || !window) {
+            window.reset();  // gone before the next comes in
             LineReader reader;
-            if (!openPass(reader)) {
-                readFailure = reader.Failure();
-                return -1;
+            const bool opened = openPass(reader);
+            if (opened) {
+                SkipBuildingHeaders(reader, first);
+                window.emplace(limits, keepLines);
+                window->following = first;
+                std::string_view physical;
+                while (NextPhysicalLine(reader, physical) && TakeDoubledLine(*window, reader, TrimBlanks(physical))) {}
             }
-            SkipBuildingHeaders(reader, first);
-            window = &fresh.emplace(limits);
-            window->following = first;
-            FeedPhysicalLines(reader, DoubledWindowLines(*window));
-            if (reader.ReadFailed()) {
-                readFailure = reader.Failure();
+            // A later pass that does not open is a read that failed partway.
+            if (!opened || reader.ReadFailed()) {
+                readFailure = CatalogueFailure(reader, CantReadCatalogue);
                 return -1;
             }
         }
@@ -105,47 +100,45 @@ std::string DoubledObjectLine(const NamedObject& object) {
     return line;
 }
 
-CommandResult FindDoubledObjects(const std::string& catalogueFolder, int& findings) {
-    findings = 0;
-    LineReader first;
-    if (!OpenCatalogue(catalogueFolder, first, CantOpenCatalogue)) return CommandResult::Failed;
-    if (ProgressListOn) ClearProgressList();
-    return ReportDoubledObjects(PassesOver(catalogueFolder, first), NameWindow(), nullptr, findings);
+void DoubledObjects::Start() {
+    if (run_.listing) run_.ClearProgress();
+    window_.emplace(run_.window, run_.detailed);
 }
 
-CommandResult ReportDoubledObjects(const CataloguePass& passes, NameWindow window, DoubledWindow* readAhead,
-                                   int& findings) {
-    findings = 0;
+bool DoubledObjects::TakeLine(LineReader& reader, std::string_view, std::string_view line) {
+    return TakeDoubledLine(*window_, reader, line);
+}
+
+CheckEnd DoubledObjects::Finish(bool whole) {
+    if (!whole) return CheckEnd::Failed;
     const std::string ruler(67, '*');
-    FindingsWriter writer{{"Doubled_objects.txt", "Doubled objects in your static.ini:", "No doubled objects",
-                           "No doubled objects found in your static.ini"}};
     auto show = [&](const NamedObject& object) {
-        if (ProgressListOn) {
+        if (run_.listing) {
             DrainPendingEvents();
-            AddProgressLine("Build (" + std::to_string(object.index) + ") ", object.name);
+            run_.Progress("Build (" + std::to_string(object.index) + ") ", object.name);
         }
         if (object.next < 0) return;
-        std::string line = DoubledObjectLine(object);
-        if (ProgressListOn) {
+        const std::string line = DoubledObjectLine(object);
+        if (run_.listing) {
             DrainPendingEvents();
-            AddProgressLine(ruler);
-            AddProgressLine(line);
-            AddProgressLine(ruler);
+            run_.Progress(ruler);
+            run_.Progress(line);
+            run_.Progress(ruler);
         }
-        AddFinding(writer, line);
-        NoteFinding({.kind = "doubled-object", .message = line, .line = object.line, .section = object.name,
-                     .otherLine = object.nextLine});
+        const TextLine lines[] = {{line}};
+        run_.Found({.lines = lines, .line = object.line, .section = object.name, .otherLine = object.nextLine});
     };
-    FileFailure readFailure;
-    long long objects = PairDoubledNames(passes, window, readFailure, show, readAhead);
+    Message readFailure;
+    const long long objects = PairDoubledNames(CataloguePasses(run_.input.catalogueFolder), run_.window, run_.detailed,
+                                               readFailure, show, window_);
+    window_.reset();
     if (objects < 0) {
-        TellCatalogueFailure(FileRead::FailedPartway, {}, readFailure);
-        return FinishFindings(writer, false);
+        run_.Tell(readFailure);
+        return CheckEnd::Failed;
     }
-    if (ProgressListOn) {
-        AddProgressLine("");
-        AddProgressLine("Total number of objects: " + std::to_string(objects));
+    if (run_.listing) {
+        run_.Progress("");
+        run_.Progress("Total number of objects: " + std::to_string(objects));
     }
-    findings = writer.findings;
-    return FinishFindings(writer, true);
+    return CheckEnd::Complete;
 }

@@ -1,97 +1,49 @@
 #include "checks/empty_references.h"
 
-#include "app/app_state.h"
-#include "app/catalogue_loading.h"
-#include "app/findings.h"
 #include "app/messages.h"
-#include "app/progress_list.h"
-#include "app/reports.h"
 #include "catalogue/catalogue_reader.h"
 
-#include <utility>
+#include <string>
+
+void EmptyReferences::Start() {
+    if (run_.listing) {
+        run_.ClearProgress();
+        run_.Progress("Empty references in your Static.ini");
+        run_.Progress(" ");
+    }
+    reportMade_ = run_.MakeReport();
+}
 
 // Whole-line equality: the key followed by anything but blanks names a mesh, or at least something.
-LineConsumer EmptyReferenceLines(std::function<void(const EmptyReference&)> sink) {
-    // The section name is kept: the line it was cut from is gone by the time a key follows.
-    return [sink = std::move(sink), reference = EmptyReference(), sectionName = KeptText()](
-               LineReader& catalogue, std::string_view, std::string_view line) mutable {
-        if (IsBuildingHeader(line)) {
-            ++reference.objectNumber;
-            sectionName.Keep(catalogue, SectionNameByEnds(line));
-        } else if (line == "Mesh" || line == "MeshLive" || line == "MeshDead") {
-            reference.sectionName = sectionName.View();
-            reference.key = line;
-            reference.line = catalogue.LineNumber();
-            sink(reference);
-        }
+// Without a report the read is not worth its time.
+bool EmptyReferences::TakeLine(LineReader& reader, std::string_view, std::string_view line) {
+    if (!reportMade_) return false;
+    if (IsBuildingHeader(line)) {
+        ++objectNumber_;
+        sectionName_.Keep(reader, SectionNameByEnds(line));
         return true;
-    };
-}
-
-void ForEachEmptyReferenceLine(const EmptyReference& reference, const std::function<void(std::string_view)>& sink) {
-    sink(std::string(14, '*'));
-    sink("Object " + std::to_string(reference.objectNumber));
-    sink(reference.sectionName);
-    sink("Empty reference: " + std::string(reference.key));
-}
-
-void BeginEmptyReferences(EmptyReferencesRun& run) {
-    if (ProgressListOn) {
-        ClearProgressList();
-        AddProgressLine("Empty references in your Static.ini");
-        AddProgressLine(" ");
     }
-    run.made = CreateReportSilently("Empty_references.txt", run.report);
-    WriteReportLine(run.report, "Empty references in your static.ini");
-    WriteReportLine(run.report, "");
+    if (line != "Mesh" && line != "MeshLive" && line != "MeshDead") return true;
+    const std::string ruler(14, '*'), object = "Object " + std::to_string(objectNumber_),
+                      said = "Empty reference: " + std::string(line);
+    const TextLine lines[] = {{ruler}, {object}, {sectionName_.View()}, {said}};
+    if (run_.listing) {
+        DrainPendingEvents();
+        for (const TextLine& shown : lines) run_.Progress(shown.lead, shown.tail);
+    }
+    // Only a "Mesh" finding opens with the ruler in the report; the other two run on from the finding
+    // before them.
+    run_.Found({.lines = std::span(lines).subspan(line == "Mesh" ? 0 : 1),
+                .line = reader.LineNumber(),
+                .section = sectionName_.View(),
+                .field = line});
+    return true;
 }
 
-LineConsumer EmptyReferenceReportLines(EmptyReferencesRun& run) {
-    return EmptyReferenceLines([&run](const EmptyReference& reference) {
-        ++run.findings;
-        if (ProgressListOn) {
-            DrainPendingEvents();
-            ForEachEmptyReferenceLine(reference, [](std::string_view line) { AddProgressLine(line); });
-        }
-        // Only a "Mesh" finding opens with the ruler in the report; the other two run on from the
-        // finding before them.
-        bool opening = true;
-        ForEachEmptyReferenceLine(reference, [&](std::string_view line) {
-            if (!std::exchange(opening, false) || reference.key == "Mesh") WriteReportLine(run.report, line);
-        });
-        if (FindingsWanted())
-            NoteFinding({.kind = "empty-reference", .message = "Empty reference: " + std::string(reference.key),
-                         .line = reference.line, .section = reference.sectionName, .field = reference.key});
-    });
-}
-
-CommandResult FinishEmptyReferences(EmptyReferencesRun& run, bool whole, int& findings) {
-    const std::string nothingFound = "No empty references found in your static.ini";
-    findings = run.findings;
-    if (!whole) {
-        DiscardReport(run.report);
-        return CommandResult::Failed;
-    }
-    if (!run.made) {
-        TellReportFailure(run.report.fileName, run.report.failure);
-        return CommandResult::Failed;
-    }
-    if (findings == 0) {
-        if (ProgressListOn) AddProgressLine(nothingFound);
-        WriteReportText(run.report, nothingFound);
-    }
-    if (!FinishReport(run.report)) return CommandResult::Failed;
-    return findings == 0 ? CommandResult::NothingFound : CommandResult::Findings;
-}
-
-CommandResult FindEmptyReferences(const std::string& catalogueFolder, int& findings) {
-    findings = 0;
-    LineReader catalogue;
-    if (!OpenCatalogue(catalogueFolder, catalogue, CantOpenCatalogue)) return CommandResult::Failed;
-    EmptyReferencesRun run;
-    BeginEmptyReferences(run);
-    // Told before the read, which is not worth its time without a report.
-    if (!run.made) return FinishEmptyReferences(run, true, findings);
-    FeedPhysicalLines(catalogue, EmptyReferenceReportLines(run));
-    return FinishEmptyReferences(run, ReadToTheEnd(catalogue), findings);
+CheckEnd EmptyReferences::Finish(bool whole) {
+    if (!whole) return CheckEnd::Failed;
+    // A report that could not be made is told of when the check ends.
+    if (reportMade_ && run_.Findings() == 0 && run_.listing)
+        run_.Progress("No empty references found in your static.ini");
+    return CheckEnd::Complete;
 }

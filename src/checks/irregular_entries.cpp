@@ -1,11 +1,6 @@
 #include "checks/irregular_entries.h"
 
-#include "app/app_state.h"
-#include "app/catalogue_loading.h"
-#include "app/findings.h"
 #include "app/messages.h"
-#include "app/progress_list.h"
-#include "app/reports.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/text.h"
 
@@ -41,17 +36,6 @@ const std::string_view RegularLinePrefixes[] = {
 
 const std::string IrregularRuler(41, '*');
 
-void ListJudgedLine(const JudgedLine& entry) {
-    DrainPendingEvents();
-    if (!entry.prefix.empty()) {
-        AddProgressLine("Reg: " + std::string(entry.prefix) + " => ", entry.line);
-        return;
-    }
-    AddProgressLine(IrregularRuler);
-    AddProgressLine("Irregular entry towards object (" + std::to_string(entry.objectNumber) + "): ", entry.line);
-    AddProgressLine(IrregularRuler);
-}
-
 }  // namespace
 
 // A line is tried only against the prefixes that begin with its first byte, in table order; no
@@ -69,55 +53,42 @@ std::string_view RegularLinePrefixOf(std::string_view line) {
     return {};
 }
 
-LineConsumer JudgedLines(bool keepRegular, std::function<void(const JudgedLine&)> sink) {
-    // The section name is for findings as data only: keeping it costs the check a twentieth.
-    return [keepRegular, sink = std::move(sink), objectNumber = 0, sectionName = KeptText(),
-            keepSection = FindingsWanted()](LineReader& catalogue, std::string_view, std::string_view line) mutable {
-        // Five characters, one more than a building header needs: "[bui" alone opens no entry here.
-        if (StartsWith(line, "[buil")) {
-            ++objectNumber;
-            if (keepSection) sectionName.Keep(catalogue, SectionNameByBracket(line));
-        }
-        std::string_view prefix = RegularLinePrefixOf(line);
-        if (prefix.empty() ? !line.empty() : keepRegular)
-            sink({objectNumber, prefix, line, catalogue.LineNumber(), sectionName.View()});
-        return true;
-    };
+void IrregularEntries::Start() {
+    if (run_.listing) run_.ClearProgress();
 }
 
-std::string IrregularEntryLead(const JudgedLine& entry) {
-    return "Irregular entry towards object " + std::to_string(entry.objectNumber) + ": ";
-}
-
-LineConsumer IrregularEntryLines(IrregularEntriesRun& run) {
-    return JudgedLines(ProgressListOn, [&run](const JudgedLine& entry) {
-        ++run.judged;
-        if (ProgressListOn) ListJudgedLine(entry);
-        if (!entry.prefix.empty()) return;
-        AddFinding(run.writer, IrregularEntryLead(entry), entry.line);
-        if (FindingsWanted())
-            NoteFinding({.kind = "irregular-entry", .message = IrregularEntryLead(entry).append(entry.line),
-                         .line = entry.lineNumber, .section = entry.sectionName, .text = entry.line});
-    });
-}
-
-CommandResult FinishIrregularEntries(IrregularEntriesRun& run, bool whole, int& findings) {
-    FindingsWriter& writer = run.writer;
-    if (ProgressListOn && whole) {
-        AddProgressLine(" ");
-        AddProgressLine("Regular lines: " + std::to_string(run.judged - writer.findings));
-        AddProgressLine("Irregular lines: " + std::to_string(writer.findings));
+bool IrregularEntries::TakeLine(LineReader& reader, std::string_view, std::string_view line) {
+    // Five characters, one more than a building header needs: "[bui" alone opens no entry here.
+    if (StartsWith(line, "[buil")) {
+        ++objectNumber_;
+        // For findings as data only: keeping it costs the check a twentieth.
+        if (run_.detailed) sectionName_.Keep(reader, SectionNameByBracket(line));
     }
-    findings = writer.findings;
-    return FinishFindings(writer, whole);
+    const std::string_view prefix = RegularLinePrefixOf(line);
+    if (prefix.empty() ? line.empty() : !run_.listing) return true;
+    ++judged_;
+    if (run_.listing) {
+        DrainPendingEvents();
+        if (!prefix.empty()) {
+            run_.Progress("Reg: " + std::string(prefix) + " => ", line);
+            return true;
+        }
+        run_.Progress(IrregularRuler);
+        run_.Progress("Irregular entry towards object (" + std::to_string(objectNumber_) + "): ", line);
+        run_.Progress(IrregularRuler);
+    }
+    const std::string lead = "Irregular entry towards object " + std::to_string(objectNumber_) + ": ";
+    const TextLine lines[] = {{lead, line}};
+    run_.Found({.lines = lines, .line = reader.LineNumber(), .section = sectionName_.View(), .text = line});
+    return true;
 }
 
-CommandResult CheckIrregularEntries(const std::string& catalogueFolder, int& findings) {
-    findings = 0;
-    LineReader catalogue;
-    if (!OpenCatalogue(catalogueFolder, catalogue, CantOpenCatalogue)) return CommandResult::Failed;
-    if (ProgressListOn) ClearProgressList();
-    IrregularEntriesRun run;
-    FeedPhysicalLines(catalogue, IrregularEntryLines(run));
-    return FinishIrregularEntries(run, ReadToTheEnd(catalogue), findings);
+CheckEnd IrregularEntries::Finish(bool whole) {
+    if (!whole) return CheckEnd::Failed;
+    if (run_.listing) {
+        run_.Progress(" ");
+        run_.Progress("Regular lines: " + std::to_string(judged_ - run_.Findings()));
+        run_.Progress("Irregular lines: " + std::to_string(run_.Findings()));
+    }
+    return CheckEnd::Complete;
 }

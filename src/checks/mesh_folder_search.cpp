@@ -9,9 +9,7 @@
 // again.
 #include "checks/mesh_folder_search.h"
 
-#include "app/app_state.h"
 #include "app/messages.h"
-#include "app/progress_list.h"
 #include "catalogue/text.h"
 #include "location/derived_paths.h"
 
@@ -361,13 +359,8 @@ void CountVisits(VisitCounter& counter, std::size_t visits, Handle bar) {
     counter.visits += static_cast<int>(visits);
 }
 
-void SearchModMeshFolders(std::vector<MeshIndexEntry>& index, const std::string& modsRoot, Handle bar) {
-    VisitCounter visits;
-    SearchModMeshFolders(index, modsRoot, bar, visits, true);
-}
-
 void SearchModMeshFolders(std::vector<MeshIndexEntry>& index, const std::string& modsRoot, Handle bar,
-                          VisitCounter& counter, bool showFolders) {
+                          VisitCounter& counter, const LineSink& showFolder) {
     MeshPathPlan plan;
     PlanMeshPaths(index, plan);
     const std::string shown = ShownModsRoot(modsRoot);
@@ -383,7 +376,7 @@ void SearchModMeshFolders(std::vector<MeshIndexEntry>& index, const std::string&
         for (const FolderEntry& meshFolder : inMod) {
             if (!meshFolder.isFolder || LowerCopy(meshFolder.name) != "3do") continue;
             DrainPendingEvents();
-            if (ProgressListOn && showFolders) AddProgressLine("Check: " + shown + mod.name + "\\3do");
+            if (showFolder) showFolder("Check: " + shown + mod.name + "\\3do");
             for (int file : plan.unjudged) TryFile(plan, file, modFolder);
             folder = modFolder;
             WalkFolder(plan, 0, folder, inMod, modFolder);

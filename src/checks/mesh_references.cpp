@@ -1,11 +1,7 @@
 #include "checks/mesh_references.h"
 
-#include "app/app_state.h"
 #include "app/catalogue_loading.h"
-#include "app/findings.h"
 #include "app/messages.h"
-#include "app/progress_list.h"
-#include "app/reports.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/text.h"
 #include "checks/mesh_folder_search.h"
@@ -73,112 +69,7 @@ const std::string StepRuler = "//**************************";
 const std::string EntryRuler(14, '*');
 const std::string SharedRuler(38, '*');
 
-bool IsSet(std::string_view mesh) { return !mesh.empty(); }
-bool IsMissing(std::string_view mesh, bool found) { return IsSet(mesh) && !found; }
-
-std::string ObjectLine(const MeshIndexEntry& entry) { return "Object (" + std::to_string(entry.number) + ")"; }
-
-SinkLine FoundLine(const std::string& key, std::string_view mesh, bool found) {
-    return {(found ? "Found: " : "Not found: ") + key + " ", mesh};
-}
-
-bool SharesLiveDeadMesh(const MeshIndexEntry& entry) {
-    return !entry.title.empty() && IsSet(entry.meshLive) && entry.meshLive == entry.meshDead;
-}
-
-void AddLines(std::initializer_list<std::string> lines, const LineSink& add = AddProgressSinkLine) {
-    for (const std::string& line : lines) add(line);
-}
-
-// A missing mesh as data, beside its report line.
-void NoteMissingMesh(const MeshIndexEntry& entry, const std::string& field, std::string_view mesh) {
-    if (FindingsWanted())
-        NoteFinding({.kind = "missing-mesh", .message = FoundLine(field, mesh, false).Joined(), .line = entry.line,
-                     .section = entry.sectionName, .field = field, .mesh = mesh});
-}
-
-void AddBlockStart(const MeshIndexEntry& entry, const LineSink& add) {
-    add(EntryRuler);
-    add(ObjectLine(entry));
-    add({"", entry.sectionName});
-}
-
-// Every set mesh with its result.
-bool ListMissingMeshes(const std::vector<MeshIndexEntry>& index, const LineSink& add) {
-    bool reported = false;
-    for (const MeshIndexEntry& entry : index) {
-        if (entry.title.empty()) continue;
-        if (IsSet(entry.mesh)) {
-            AddBlockStart(entry, add);
-            add(FoundLine("Mesh", entry.mesh, entry.meshFound));
-            reported = reported || !entry.meshFound;
-        }
-        if (!IsSet(entry.meshLive) && !IsSet(entry.meshDead)) continue;
-        AddBlockStart(entry, add);
-        if (IsSet(entry.meshLive)) {
-            add(FoundLine("MeshLive", entry.meshLive, entry.meshLiveFound));
-            reported = reported || !entry.meshLiveFound;
-        }
-        if (IsSet(entry.meshDead)) {
-            // The list has always written this one with a capital F.
-            add({entry.meshDeadFound ? "Found: MeshDead " : "Not Found: MeshDead ", entry.meshDead});
-            reported = reported || !entry.meshDeadFound;
-        }
-    }
-    return reported;
-}
-
-// Only the missing meshes; when MeshLive and MeshDead are both missing, both are named.
-bool WriteMissingMeshes(const std::vector<MeshIndexEntry>& index, const LineSink& add) {
-    bool reported = false;
-    for (const MeshIndexEntry& entry : index) {
-        if (entry.title.empty()) continue;
-        if (IsMissing(entry.mesh, entry.meshFound)) {
-            reported = true;
-            AddBlockStart(entry, add);
-            add(FoundLine("Mesh", entry.mesh, false));
-            NoteMissingMesh(entry, "Mesh", entry.mesh);
-        }
-        bool liveMissing = IsMissing(entry.meshLive, entry.meshLiveFound);
-        bool deadMissing = IsMissing(entry.meshDead, entry.meshDeadFound);
-        if (!liveMissing && !deadMissing) continue;
-        reported = true;
-        AddBlockStart(entry, add);
-        if (liveMissing) add(FoundLine("MeshLive", entry.meshLive, false));
-        if (deadMissing) add(FoundLine("MeshDead", entry.meshDead, false));
-        if (liveMissing) NoteMissingMesh(entry, "MeshLive", entry.meshLive);
-        if (deadMissing) NoteMissingMesh(entry, "MeshDead", entry.meshDead);
-    }
-    return reported;
-}
-
-bool WriteSharedLiveDeadMeshes(const std::vector<MeshIndexEntry>& index, MeshOutput output,
-                               const LineSink& add) {
-    bool reported = false;
-    for (const MeshIndexEntry& entry : index) {
-        if (!SharesLiveDeadMesh(entry)) continue;
-        reported = true;
-        add(EntryRuler);
-        // The list joins the object line and the section name; the report keeps them apart.
-        if (output == MeshOutput::ProgressList) {
-            add({ObjectLine(entry), entry.sectionName});
-        } else {
-            add(ObjectLine(entry));
-            add({"", entry.sectionName});
-        }
-        add({"MeshLive: ", entry.meshLive});
-        add({"MeshDead: ", entry.meshDead});
-        if (output == MeshOutput::ReportBody && FindingsWanted())
-            NoteFinding({.kind = "shared-live-dead-mesh", .message = SinkLine("MeshLive: ", entry.meshLive).Joined(),
-                         .line = entry.line, .section = entry.sectionName, .field = "MeshLive",
-                         .mesh = entry.meshLive});
-    }
-    return reported;
-}
-
 }  // namespace
-
-void AddProgressSinkLine(const SinkLine& line) { AddProgressLine(line.lead, line.tail); }
 
 bool CutMeshValue(LineReader& reader, std::string_view line, TextStore& text, std::string_view& value) {
     std::size_t start = FindLowered(line, "3do");
@@ -263,127 +154,165 @@ MeshIndex BuildMeshIndex(LineReader& reader, std::size_t first, std::size_t limi
     return index;
 }
 
+namespace {
+
+bool IsSet(std::string_view mesh) { return !mesh.empty(); }
+bool IsMissing(std::string_view mesh, bool found) { return IsSet(mesh) && !found; }
+
+std::string ObjectLine(const MeshIndexEntry& entry) { return "Object (" + std::to_string(entry.number) + ")"; }
+
+SinkLine FoundLine(const std::string& key, std::string_view mesh, bool found) {
+    return {(found ? "Found: " : "Not found: ") + key + " ", mesh};
+}
+
+bool SharesLiveDeadMesh(const MeshIndexEntry& entry) {
+    return !entry.title.empty() && IsSet(entry.meshLive) && entry.meshLive == entry.meshDead;
+}
+
+void AddLines(std::initializer_list<std::string> lines, const LineSink& add) {
+    for (const std::string& line : lines) add(line);
+}
+
+void AddBlockStart(const MeshIndexEntry& entry, const LineSink& add) {
+    add(EntryRuler);
+    add(ObjectLine(entry));
+    add({"", entry.sectionName});
+}
+
+// The progress list's output: every set mesh with its result; whether any is missing.
+bool ListMissingMeshes(const std::vector<MeshIndexEntry>& index, const LineSink& add) {
+    bool reported = false;
+    for (const MeshIndexEntry& entry : index) {
+        if (entry.title.empty()) continue;
+        if (IsSet(entry.mesh)) {
+            AddBlockStart(entry, add);
+            add(FoundLine("Mesh", entry.mesh, entry.meshFound));
+            reported = reported || !entry.meshFound;
+        }
+        if (!IsSet(entry.meshLive) && !IsSet(entry.meshDead)) continue;
+        AddBlockStart(entry, add);
+        if (IsSet(entry.meshLive)) {
+            add(FoundLine("MeshLive", entry.meshLive, entry.meshLiveFound));
+            reported = reported || !entry.meshLiveFound;
+        }
+        if (IsSet(entry.meshDead)) {
+            // The list has always written this one with a capital F.
+            add({entry.meshDeadFound ? "Found: MeshDead " : "Not Found: MeshDead ", entry.meshDead});
+            reported = reported || !entry.meshDeadFound;
+        }
+    }
+    return reported;
+}
+
+// The progress list's entries that use one mesh for both; the list joins the object line and the
+// section name, which the report keeps apart. Whether there is any.
+bool ListSharedLiveDeadMeshes(const std::vector<MeshIndexEntry>& index, const LineSink& add) {
+    bool reported = false;
+    for (const MeshIndexEntry& entry : index) {
+        if (!SharesLiveDeadMesh(entry)) continue;
+        reported = true;
+        add(EntryRuler);
+        add({ObjectLine(entry), entry.sectionName});
+        add({"MeshLive: ", entry.meshLive});
+        add({"MeshDead: ", entry.meshDead});
+    }
+    return reported;
+}
+
+// A finding per missing mesh; when MeshLive and MeshDead are both missing, they stand in one block.
+void FindMissingMeshes(const std::vector<MeshIndexEntry>& index, CheckRun& run) {
+    for (const MeshIndexEntry& entry : index) {
+        if (entry.title.empty()) continue;
+        const std::string object = ObjectLine(entry);
+        const TextLine block[] = {{EntryRuler}, {object}, {"", entry.sectionName}};
+        auto find = [&](bool opensBlock, const char* field, std::string_view mesh) {
+            const std::string lead = std::string("Not found: ") + field + " ";
+            TextLine lines[] = {block[0], block[1], block[2], {lead, mesh}};
+            run.Found({.lines = std::span(lines).subspan(opensBlock ? 0 : 3),
+                       .line = entry.line,
+                       .section = entry.sectionName,
+                       .field = field,
+                       .mesh = mesh});
+        };
+        if (IsMissing(entry.mesh, entry.meshFound)) find(true, "Mesh", entry.mesh);
+        const bool liveMissing = IsMissing(entry.meshLive, entry.meshLiveFound);
+        if (liveMissing) find(true, "MeshLive", entry.meshLive);
+        if (IsMissing(entry.meshDead, entry.meshDeadFound)) find(!liveMissing, "MeshDead", entry.meshDead);
+    }
+}
+
+// A finding per entry that uses one mesh for both.
+void FindSharedLiveDeadMeshes(const std::vector<MeshIndexEntry>& index, CheckRun& run) {
+    for (const MeshIndexEntry& entry : index) {
+        if (!SharesLiveDeadMesh(entry)) continue;
+        const std::string object = ObjectLine(entry);
+        const TextLine lines[] = {{EntryRuler}, {object}, {"", entry.sectionName}, {"MeshLive: ", entry.meshLive},
+                                  {"MeshDead: ", entry.meshDead}};
+        run.Found({.lines = lines,
+                   .messageLine = 3,
+                   .line = entry.line,
+                   .section = entry.sectionName,
+                   .field = "MeshLive",
+                   .mesh = entry.meshLive});
+    }
+}
+
+LineSink ToProgress(CheckRun& run) {
+    return [&run](const SinkLine& line) { run.Progress(line.lead, line.tail); };
+}
+
+}  // namespace
+
 // One pass sorts the entries of standard groups by their title, in index order; the titles are then
 // excluded one after the other as before, without a walk over the whole index for each of the 42.
 void ExcludeStandardTitles(std::vector<MeshIndexEntry>& index, const LineSink& add) {
-    if (ProgressListOn) AddLines({StepRuler, "Excluding Standard Titles", " "}, add);
+    if (add) AddLines({StepRuler, "Excluding Standard Titles", " "}, add);
     std::unordered_map<std::string_view, std::size_t> titlePlace;
     for (std::size_t t = 0; t < StandardTitles.size(); ++t) titlePlace.emplace(StandardTitles[t], t);
     std::vector<std::vector<MeshIndexEntry*>> byTitle(StandardTitles.size());
     for (MeshIndexEntry& entry : index)
         if (auto place = titlePlace.find(entry.title); place != titlePlace.end()) byTitle[place->second].push_back(&entry);
     for (std::size_t t = 0; t < StandardTitles.size(); ++t) {
-        if (ProgressListOn) AddLines({StepRuler, "Excluding " + StandardTitles[t], " "}, add);
+        if (add) AddLines({StepRuler, "Excluding " + StandardTitles[t], " "}, add);
         DrainPendingEvents();
         for (MeshIndexEntry* entry : byTitle[t]) {
-            if (ProgressListOn) add({"Excluding ", entry->sectionName});
+            if (add) add({"Excluding ", entry->sectionName});
             entry->title = {};
         }
     }
 }
 
-void OpenMeshOutput(const MeshOutputRun& run) {
-    if (run.check == MeshCheck::SharedLiveDeadMeshes) {
-        AddLines({" ", SharedRuler, "Using the same MeshLive/MeshDead", SharedRuler, " "}, run.add);
-    } else if (run.output == MeshOutput::ProgressList) {
-        AddLines({" ", StepRuler, "Starting output", " "}, run.add);
-        DrainOnePendingEvent();
-    }
-}
-
-void AddMeshWindow(MeshOutputRun& run, const std::vector<MeshIndexEntry>& window) {
-    bool reported = run.check == MeshCheck::SharedLiveDeadMeshes
-                        ? WriteSharedLiveDeadMeshes(window, run.output, run.add)
-                    : run.output == MeshOutput::ProgressList ? ListMissingMeshes(window, run.add)
-                                                             : WriteMissingMeshes(window, run.add);
-    run.reported = run.reported || reported;
-}
-
-void CloseMeshOutput(const MeshOutputRun& run) {
-    if (run.reported) return;
-    run.add(run.check == MeshCheck::SharedLiveDeadMeshes ? "No doubled used Meshs found"
-            : run.output == MeshOutput::ProgressList     ? "No missing Meshs found"
-                                                         : "No wrong references found");
-}
-
 namespace {
-
-const std::string ReportHeading[] = {
-    "Obects sorted within standard titles (example: 'Title Furniture') up to 4.09b are not checked",
-    "Mod objects using sims/meshes of standard objects will cause wrong alert"};
-
-struct MeshRun {
-    std::size_t windowEntries = MeshWindowEntries;
-    Handle waitWindow = 0;
-    Handle bar = 0;
-    VisitCounter visits;  // counted on over the windows, so the bar moves as for one
-};
-
-MeshRun StartMeshRun(std::size_t windowEntries) {
-    MeshRun run;
-    run.windowEntries = windowEntries;
-    run.waitWindow = OpenWindowOrEnd("Wait", 400, 340, 180, 40, FrameStyle{});
-    run.bar = AddProgressBar(run.waitWindow, 10, 10, 160, 20, 0, 35);
-    if (ProgressListOn) {
-        ClearProgressList();
-        AddLines({StepRuler, "Building object index"});
-    }
-    return run;
-}
-
-int CountMeshFindings(const std::vector<MeshIndexEntry>& index, MeshCheck check) {
-    int findings = 0;
-    for (const MeshIndexEntry& entry : index) {
-        if (check == MeshCheck::SharedLiveDeadMeshes) {
-            findings += SharesLiveDeadMesh(entry);
-        } else if (!entry.title.empty()) {
-            for (const MeshSlot& slot : MeshSlots) findings += IsMissing(entry.*slot.value, entry.*slot.found);
-        }
-    }
-    return findings;
-}
-
-// A window of the index read from static.ini; false, with the reader's reason, when it could not be
-// read whole.
-bool ReadMeshWindow(const MeshRun& run, const std::string& catalogueFolder, std::size_t first,
-                    MeshIndex& window, FileRead& read, FileFailure& readFailure) {
-    LineReader catalogue;
-    read = OpenCatalogueSilently(catalogueFolder, catalogue) ? FileRead::Whole : FileRead::NotOpened;
-    if (read == FileRead::Whole) window = BuildMeshIndex(catalogue, first, run.windowEntries);
-    if (catalogue.ReadFailed()) read = FileRead::FailedPartway;
-    readFailure = catalogue.Failure();
-    return read == FileRead::Whole;
-}
 
 // The exclusion steps of a catalogue larger than a window. One read keeps the names of as many
 // standard entries as a window holds; a title whose names did not all fit is read again on its own.
-// False, with the reader's reason, when a read failed.
-bool ListStandardTitlesByReading(const MeshRun& run, const std::string& catalogueFolder, const LineSink& add,
-                                 FileFailure& readFailure) {
+// What the user is to be told when a read failed; no message when none did.
+Message ListStandardTitlesByReading(const std::string& catalogueFolder, std::size_t windowEntries,
+                                    const LineSink& add) {
+    Message failure;
     auto readHeaders = [&](const std::function<void(std::size_t title, std::string_view header)>& onHeader) {
         LineReader catalogue;
-        if (!OpenCatalogueSilently(catalogueFolder, catalogue)) {
-            readFailure = catalogue.Failure();
-            return false;
+        if (OpenCatalogueSilently(catalogueFolder, catalogue)) {
+            FeedPhysicalLines(catalogue, MeshLines(
+                                             [&](LineReader&, std::string_view title, std::string_view header) {
+                                                 auto standard =
+                                                     std::find(StandardTitles.begin(), StandardTitles.end(), title);
+                                                 if (standard != StandardTitles.end())
+                                                     onHeader(standard - StandardTitles.begin(), header);
+                                                 return true;
+                                             },
+                                             [](LineReader&, const MeshSlot&, std::string_view) {}));
+            if (!catalogue.ReadFailed()) return true;
         }
-        FeedPhysicalLines(catalogue, MeshLines(
-                                         [&](LineReader&, std::string_view title, std::string_view header) {
-                                             auto standard =
-                                                 std::find(StandardTitles.begin(), StandardTitles.end(), title);
-                                             if (standard != StandardTitles.end())
-                                                 onHeader(standard - StandardTitles.begin(), header);
-                                             return true;
-                                         },
-                                         [](LineReader&, const MeshSlot&, std::string_view) {}));
-        readFailure = catalogue.Failure();
-        return !catalogue.ReadFailed();
+        failure = CatalogueFailure(catalogue, CantReadCatalogue);
+        return false;
     };
     TextStore kept;
     std::size_t keptNames = 0;
     std::vector<std::vector<std::string_view>> names(StandardTitles.size());
     std::vector<bool> allKept(StandardTitles.size(), true);
     bool whole = readHeaders([&](std::size_t title, std::string_view header) {
-        if (keptNames++ < run.windowEntries) names[title].push_back(kept.Keep(SectionNameByEnds(header)));
+        if (keptNames++ < windowEntries) names[title].push_back(kept.Keep(SectionNameByEnds(header)));
         else allKept[title] = false;
     });
     AddLines({StepRuler, "Excluding Standard Titles", " "}, add);
@@ -398,113 +327,132 @@ bool ListStandardTitlesByReading(const MeshRun& run, const std::string& catalogu
             if (title == t) add({"Excluding ", SectionNameByEnds(header)});
         });
     }
-    return whole;
-}
-
-// The run's first window, from the catalogue unless an earlier check of the run kept a whole index,
-// with the exclusion steps; false, with the Wait window closed and the user told, when the catalogue
-// could not be read whole.
-bool MakeMeshIndex(const MeshRun& run, const std::string& catalogueFolder, SharedMeshIndex& shared) {
-    if (shared.made && shared.index.whole) {
-        if (ProgressListOn)
-            for (const std::string& line : shared.progressLines) AddProgressLine(line);
-        return true;
-    }
-    LineSink add = [&shared](const SinkLine& line) {
-        AddProgressLine(line.lead, line.tail);
-        if (shared.forASecondCheck) shared.progressLines.push_back(line.Joined());
-    };
-    FileRead read = FileRead::Whole;
-    FileFailure readFailure;
-    bool whole = std::exchange(shared.readAhead, false) ||
-                 ReadMeshWindow(run, catalogueFolder, 0, shared.index, read, readFailure);
-    bool listedByReading = whole && !shared.index.whole && ProgressListOn;
-    if (listedByReading && !ListStandardTitlesByReading(run, catalogueFolder, add, readFailure))
-        read = FileRead::FailedPartway;
-    if (read != FileRead::Whole) {
-        CloseTopWindow(run.waitWindow);
-        TellCatalogueFailure(read, CantOpenCatalogue, readFailure);
-        return false;
-    }
-    if (shared.index.whole) {
-        ExcludeStandardTitles(shared.index.entries, add);
-        shared.made = true;
-    } else {
-        ExcludeStandardTitles(shared.index.entries, [](const SinkLine&) {});
-    }
-    return true;
-}
-
-CommandResult FinishMeshRun(MeshRun& run, const std::string& catalogueFolder, const std::string& modsRoot,
-                            MeshCheck check, SharedMeshIndex& shared, int& findings) {
-    const bool missingMode = check == MeshCheck::MissingMeshes;
-    if (ProgressListOn) {
-        DrainPendingEvents();
-        AddLines({" ", StepRuler, "Searching folders & files", " "});
-        DrainPendingEvents();
-    }
-    // The report is begun with the first window and told of, when it could not be made, at the end.
-    ReportFile report;
-    bool made = CreateReportSilently(missingMode ? "Missing_3do.txt" : "Doubled_sims_or_meshes.txt", report);
-    for (const std::string& line : ReportHeading) WriteReportLine(report, line);
-    WriteReportLine(report, missingMode ? "Wrong sim references in your static.ini:"
-                                        : "Doubled used sims in your static.ini:");
-    WriteReportLine(report, "");
-    MeshOutputRun list{check, MeshOutput::ProgressList, AddProgressSinkLine};
-    LineSink toReport = [&report](const SinkLine& line) {
-        WriteReportText(report, line.lead);
-        WriteReportLine(report, line.tail);
-    };
-    MeshOutputRun body{check, MeshOutput::ReportBody, toReport};
-    OpenMeshOutput(body);
-
-    MeshIndex later;  // a window after the first, when the catalogue has more than one
-    MeshIndex* window = &shared.index;
-    for (bool first = true;; first = false) {
-        if (missingMode) SearchModMeshFolders(window->entries, modsRoot, run.bar, run.visits, first);
-        if (ProgressListOn && first) OpenMeshOutput(list);
-        if (ProgressListOn) AddMeshWindow(list, window->entries);
-        AddMeshWindow(body, window->entries);
-        findings += CountMeshFindings(window->entries, check);
-        if (window->whole) break;
-        std::size_t next = static_cast<std::size_t>(window->entries.back().number) + 1;
-        *window = MeshIndex();  // gone before the next window comes in
-        FileRead read = FileRead::Whole;
-        FileFailure readFailure;
-        if (!ReadMeshWindow(run, catalogueFolder, next, later, read, readFailure)) {
-            CloseTopWindow(run.waitWindow);
-            DiscardReport(report);
-            TellCatalogueFailure(FileRead::FailedPartway, {}, readFailure);
-            return CommandResult::Failed;
-        }
-        ExcludeStandardTitles(later.entries, [](const SinkLine&) {});
-        window = &later;
-    }
-    if (ProgressListOn) CloseMeshOutput(list);
-    CloseTopWindow(run.waitWindow);
-    CloseMeshOutput(body);
-    if (!made) {
-        TellReportFailure(report.fileName, report.failure);
-        return CommandResult::Failed;
-    }
-    if (!FinishReport(report)) return CommandResult::Failed;
-    return body.reported ? CommandResult::Findings : CommandResult::NothingFound;
+    return failure;
 }
 
 }  // namespace
 
-CommandResult CheckMeshReferences(const std::string& catalogueFolder, const std::string& modsRoot, MeshCheck check,
-                                  std::size_t windowEntries) {
-    int findings = 0;
-    SharedMeshIndex index;
-    return CheckMeshReferencesSharing(catalogueFolder, modsRoot, check, index, findings, windowEntries);
+bool MeshReferences::Begin() {
+    shared_ = run_.Shared<SharedMeshIndex>();
+    waitWindow_ = OpenWindowOrEnd("Wait", 400, 340, 180, 40, FrameStyle{});
+    bar_ = AddProgressBar(waitWindow_, 10, 10, 160, 20, 0, 35);
+    if (run_.listing) {
+        run_.ClearProgress();
+        run_.Progress(StepRuler);
+        run_.Progress("Building object index");
+    }
+    return true;
 }
 
-CommandResult CheckMeshReferencesSharing(const std::string& catalogueFolder, const std::string& modsRoot,
-                                         MeshCheck check, SharedMeshIndex& index, int& findings,
-                                         std::size_t windowEntries) {
-    findings = 0;
-    MeshRun run = StartMeshRun(windowEntries);
-    if (!MakeMeshIndex(run, catalogueFolder, index)) return CommandResult::Failed;
-    return FinishMeshRun(run, catalogueFolder, modsRoot, check, index, findings);
+// The first of the two checks that takes the run's lines fills the shared index with its first window;
+// the other takes none, and neither does a check whose index the other made whole before.
+bool MeshReferences::TakeLine(LineReader& reader, std::string_view physical, std::string_view line) {
+    if (!fill_) {
+        if (shared_->made || shared_->filler) return false;
+        shared_->filler = this;
+        shared_->index = MeshIndex();
+        fill_ = MeshIndexLines(shared_->index, 0, windowEntries_);
+        readAhead_ = true;
+    }
+    bool more = fill_(reader, physical, line);
+    // In a shared read the index is held while the other checks finish, and they may read the catalogue
+    // again: one larger than the window, or one that holds a line's own block (a line of a megabyte or
+    // more), is let go at once and read again when this check finishes, so that no such line is held twice.
+    if (run_.shared && (!more || shared_->index.text.HoldsLongText())) {
+        shared_->index = MeshIndex();
+        readAhead_ = more = false;
+    }
+    if (!more) fill_ = nullptr;  // with the group title it keeps
+    return more;
+}
+
+void MeshReferences::Close() {
+    fill_ = nullptr;
+    shared_.reset();
+    if (waitWindow_ != 0) CloseTopWindow(std::exchange(waitWindow_, 0));
+}
+
+bool MeshReferences::ReadWindow(std::size_t first, MeshIndex& window, const Message& notOpened) {
+    LineReader catalogue;
+    if (OpenCatalogueSilently(run_.input.catalogueFolder, catalogue)) {
+        window = BuildMeshIndex(catalogue, first, windowEntries_);
+        if (!catalogue.ReadFailed()) return true;
+    }
+    Close();
+    run_.Tell(CatalogueFailure(catalogue, notOpened));
+    return false;
+}
+
+// The run's first window, from the read of the run unless the other check of a shared read made the
+// whole index, with the exclusion steps; false, with the user told, when the catalogue could not be read.
+// (A shared read has no progress list: with one, each check reads in its turn and makes its own index.)
+bool MeshReferences::MakeIndex() {
+    if (shared_->made) return true;
+    if (!std::exchange(readAhead_, false) && !ReadWindow(0, shared_->index, CantOpenCatalogue)) return false;
+    const LineSink add = run_.listing ? ToProgress(run_) : LineSink();
+    if (!shared_->index.whole) {
+        if (add) {
+            if (Message failure = ListStandardTitlesByReading(run_.input.catalogueFolder, windowEntries_, add)) {
+                Close();
+                run_.Tell(failure);
+                return false;
+            }
+        }
+        ExcludeStandardTitles(shared_->index.entries);
+        return true;
+    }
+    ExcludeStandardTitles(shared_->index.entries, add);
+    shared_->made = true;
+    return true;
+}
+
+// Searches and reports the index a window at a time; a window after the first comes from a read of
+// its own, and is searched again.
+CheckEnd MeshReferences::Search() {
+    const bool missingMode = check_ == MeshCheck::MissingMeshes;
+    if (run_.listing) {
+        DrainPendingEvents();
+        AddLines({" ", StepRuler, "Searching folders & files", " "}, ToProgress(run_));
+        DrainPendingEvents();
+    }
+    run_.MakeReport();
+    const LineSink list = run_.listing ? ToProgress(run_) : LineSink();
+    bool listed = false;
+    MeshIndex later;  // a window after the first, when the catalogue has more than one
+    MeshIndex* window = &shared_->index;
+    for (bool first = true;; first = false) {
+        if (missingMode) SearchModMeshFolders(window->entries, run_.input.modsRoot, bar_, visits_, first ? list : LineSink());
+        if (list && first) {
+            if (missingMode) {
+                AddLines({" ", StepRuler, "Starting output", " "}, list);
+                DrainOnePendingEvent();
+            } else {
+                AddLines({" ", SharedRuler, "Using the same MeshLive/MeshDead", SharedRuler, " "}, list);
+            }
+        }
+        if (list) listed = (missingMode ? ListMissingMeshes(window->entries, list)
+                                        : ListSharedLiveDeadMeshes(window->entries, list)) ||
+                           listed;
+        if (missingMode)
+            FindMissingMeshes(window->entries, run_);
+        else
+            FindSharedLiveDeadMeshes(window->entries, run_);
+        if (window->whole) break;
+        const std::size_t next = static_cast<std::size_t>(window->entries.back().number) + 1;
+        *window = MeshIndex();  // gone before the next window comes in
+        if (!ReadWindow(next, later, CantReadCatalogue)) return CheckEnd::Failed;
+        ExcludeStandardTitles(later.entries);
+        window = &later;
+    }
+    if (list && !listed) list(missingMode ? "No missing Meshs found" : "No doubled used Meshs found");
+    Close();
+    return CheckEnd::Complete;
+}
+
+CheckEnd MeshReferences::Finish(bool whole) {
+    if (!whole || !MakeIndex()) {
+        Close();
+        return CheckEnd::Failed;
+    }
+    return Search();
 }

@@ -3,13 +3,13 @@
 // read the catalogue into one index of entries.
 #pragma once
 
-#include "app/command_result.h"
-#include "app/progress_list.h"
+#include "app/check.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/text_store.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,17 +44,16 @@ extern const std::vector<std::string> StandardTitles;
 // was, when the line holds no "3do".
 bool CutMeshValue(LineReader& reader, std::string_view line, TextStore& text, std::string_view& value);
 
-// A line of output as a short lead and the mesh or name after it, so that a long one is written
-// from where the index keeps it instead of being copied behind its lead.
+// A line of the progress list as a short lead and the mesh or name after it, so that a long one is
+// passed on from where the index keeps it instead of being copied behind its lead.
 struct SinkLine {
     SinkLine(std::string lead, std::string_view tail = {}) : lead(std::move(lead)), tail(tail) {}
     SinkLine(const char* lead) : lead(lead) {}
-    std::string Joined() const { return std::string(lead).append(tail); }
     std::string lead;
     std::string_view tail;
 };
+// Where such lines go; an empty one takes none.
 using LineSink = std::function<void(const SinkLine&)>;
-void AddProgressSinkLine(const SinkLine& line);
 
 // Walks the catalogue after its first group marker: each building header with its group's title,
 // and each mesh key line with the slot it sets in the entry of the header before it.
@@ -73,42 +72,56 @@ struct MeshIndex {
 LineConsumer MeshIndexLines(MeshIndex& index, std::size_t first = 0, std::size_t limit = SIZE_MAX);
 MeshIndex BuildMeshIndex(LineReader& catalogue, std::size_t first = 0, std::size_t limit = SIZE_MAX);
 // Empties the title of every entry in a standard title group; later steps pass over such entries.
-// While the progress list is on, the steps go to the sink.
-void ExcludeStandardTitles(std::vector<MeshIndexEntry>& index, const LineSink& add = AddProgressSinkLine);
+// The steps go to the sink when there is one.
+void ExcludeStandardTitles(std::vector<MeshIndexEntry>& index, const LineSink& add = {});
 
 enum class MeshCheck { MissingMeshes, SharedLiveDeadMeshes };
-// Where a check's findings go: the progress list or the report's body. An output is given the
-// index a window at a time: its opening lines before the first, its closing line after the last;
-// reported tells whether any window gave findings.
-enum class MeshOutput { ProgressList, ReportBody };
-struct MeshOutputRun {
-    MeshCheck check;
-    MeshOutput output;
-    LineSink add;
-    bool reported = false;
+
+// Every entry counts as visited once per searched 3do folder; the Wait window's bar shows the count.
+struct VisitCounter {
+    int visits = 0;
+    int barPosition = 0;
 };
-void OpenMeshOutput(const MeshOutputRun& run);
-void AddMeshWindow(MeshOutputRun& run, const std::vector<MeshIndexEntry>& window);
-void CloseMeshOutput(const MeshOutputRun& run);
 
 // How many entries a run holds at once, with their text and the search's plan: a catalogue with
 // more is read again for every further window, and searched again.
 const std::size_t MeshWindowEntries = 1 << 17;
-// The whole run of one of the two checks; modsRoot ends in "\". Always writes and opens its report.
-CommandResult CheckMeshReferences(const std::string& catalogueFolder, const std::string& modsRoot, MeshCheck check,
-                                  std::size_t windowEntries = MeshWindowEntries);
-// The index of one catalogue, made by the first check that needs it and kept for the other when it
-// fits in one window: neither check reads what the other changes (the missing check sets found
-// flags only).
+
+// The index of one catalogue, made by the first of the two checks of a run that needs it and kept for
+// the other when it holds the whole catalogue: neither check reads what the other changes (the
+// missing check sets found flags only).
 struct SharedMeshIndex {
-    bool made = false;
     MeshIndex index;
-    bool readAhead = false;  // index holds the first window of MeshWindowEntries, read with other checks
-    bool forASecondCheck = false;            // keeps the lines below for it
-    std::vector<std::string> progressLines;  // making it gave these; the second check shows them again
+    const void* filler = nullptr;  // the check whose lines fill it
+    bool made = false;             // it holds the whole catalogue, titles excluded
 };
-// The same with the index of an earlier check of the run; findings is the number of missing meshes,
-// or of entries whose live and dead meshes are one file.
-CommandResult CheckMeshReferencesSharing(const std::string& catalogueFolder, const std::string& modsRoot,
-                                         MeshCheck check, SharedMeshIndex& index, int& findings,
-                                         std::size_t windowEntries = MeshWindowEntries);
+
+// ".. wrong sim references" (mesh files that no mod's 3do folder holds) and ".. doubled used sims"
+// (entries whose MeshLive and MeshDead are the same file): a finding per missing mesh, or per entry.
+// Each report stands even with nothing found.
+class MeshReferences : public Check {
+public:
+    MeshReferences(CheckRun& run, MeshCheck check, std::size_t windowEntries = MeshWindowEntries)
+        : run_(run), check_(check), windowEntries_(windowEntries) {}
+    bool Begin() override;
+    bool TakeLine(LineReader& reader, std::string_view physical, std::string_view line) override;
+    CheckEnd Finish(bool whole) override;
+
+private:
+    bool MakeIndex();
+    CheckEnd Search();
+    // The catalogue's window from the first-th entry on; false, with the user told, when it could not
+    // be read whole.
+    bool ReadWindow(std::size_t first, MeshIndex& window, const Message& notOpened);
+    void Close();
+
+    CheckRun& run_;
+    const MeshCheck check_;
+    const std::size_t windowEntries_;
+    std::shared_ptr<SharedMeshIndex> shared_;  // let go once the check has finished
+    LineConsumer fill_;        // fills the shared index from the run's read, when this check does
+    bool readAhead_ = false;   // the shared index holds the first window of the run's read
+    Handle waitWindow_ = 0;
+    Handle bar_ = 0;
+    VisitCounter visits_;  // counted on over the windows, so the bar moves as for one
+};

@@ -1,103 +1,227 @@
 #include "cli/cli_findings.h"
 
-#include "app/app_state.h"
 #include "cli/code_page.h"
-#include "commands/command_table.h"
-#include "platform/console/console.h"
 
-#include <sstream>
+#include <nlohmann/json.hpp>
+
+using json = nlohmann::ordered_json;
 
 namespace {
 
-FindingRecord RecordOf(const Finding& finding, int codePage) {
-    FindingRecord record;
-    record.kind = finding.kind;
-    record.message = DecodeToUtf8(finding.message, codePage);
-    record.section = DecodeToUtf8(finding.section, codePage);
-    record.field = finding.field;
-    record.mesh = DecodeToUtf8(finding.mesh, codePage);
-    record.map = PathToUtf8(SystemPathOf(std::string(finding.map)), codePage);
-    record.text = DecodeToUtf8(finding.text, codePage);
-    record.line = finding.line;
-    record.otherLine = finding.otherLine;
-    return record;
+const char* const ToolName = "verrant-cli";
+// Where the items of the documents' arrays of findings stand: four levels down, two blanks a level.
+const int ItemDepth = 4;
+const std::string ItemMargin(2 * ItemDepth, ' ');
+
+const char* StatusWord(CheckStatus status) {
+    switch (status) {
+        case CheckStatus::Findings: return "findings";
+        case CheckStatus::Clean: return "clean";
+        case CheckStatus::CouldNotRun: break;
+    }
+    return "could not run";
+}
+
+// A document as nlohmann/json lays it out, cut where the array of the key begins: what stands before
+// it, and after it.
+std::pair<std::string, std::string> CutAt(const std::string& text, const std::string& key) {
+    const std::string marker = "\"" + key + "\": []";
+    const std::size_t at = text.rfind(marker) + marker.size() - 2;
+    return {text.substr(0, at), text.substr(at + 2)};
 }
 
 }  // namespace
 
-void GatherFindings(FindingsRun& run) {
-    run.messagesSeen = ConsoleMessagesShown();
-    Findings.finding = [&run](const Finding& finding) {
-        run.pendingByKind[std::string(finding.kind)].push_back(RecordOf(finding, run.codePage));
-    };
-    Findings.reportWritten = [&run](const std::string& fileName) {
-        run.reportsWritten[fileName] = PathToUtf8(SystemPathOf(run.reportFolder + fileName), run.codePage);
-    };
-}
-
-void EndCheck(FindingsRun& run, const std::string& command, CommandResult result) {
-    const bool failed = result == CommandResult::Failed || result == CommandResult::NoFolder;
-    // A catalogue that does not read whole is told of once, before the first check, and is the
-    // reason of every check after it too.
-    const bool told = ConsoleMessagesShown() > run.messagesSeen;
-    if (failed && told) run.lastReason = PathToUtf8(ConsoleLastMessage(), run.codePage);
-    run.messagesSeen = ConsoleMessagesShown();
-    CheckRecord check;
-    check.command = command;
-    if (const Command* row = CommandWithWords(command)) {
-        std::istringstream kinds(row->findingKinds ? row->findingKinds : "");
-        for (std::string kind; kinds >> kind; run.pendingByKind.erase(kind))
-            for (FindingRecord& finding : run.pendingByKind[kind]) check.findings.push_back(std::move(finding));
-        if (auto written = run.reportsWritten.find(row->writes ? row->writes : ""); written != run.reportsWritten.end()) {
-            check.report = written->second;
-            run.reportsWritten.erase(written);
-        }
+// Items written to a scratch file as they come, with ",\n" between them, and read back once.
+class FindingsDocument::Spool {
+public:
+    ~Spool() { CloseFile(file_); }
+    void Add(std::string_view item) {
+        if (file_ == 0 && !Open()) return;
+        if (items_++ > 0) text_.Write(",\n");
+        text_.Write(item);
     }
-    check.status = failed ? "could not run" : result == CommandResult::Findings ? "findings" : "clean";
-    // The maps folder is told of before the run; a check of every map that cannot list it says nothing.
-    if (failed && command.ends_with("--all-maps") && !told && !run.mapsFolderTrouble.empty())
-        check.reason = run.mapsFolderTrouble;
-    else if (failed)
-        check.reason = run.lastReason.empty() ? "see standard error" : run.lastReason;
-    run.checks.push_back(std::move(check));
-}
-
-std::string IdentityOf(const std::string& command, const FindingRecord& finding) {
-    std::string identity;
-    for (const std::string* part : {&command, &finding.kind, &finding.section, &finding.field, &finding.mesh,
-                                    &finding.map, &finding.text})
-        identity.append(*part).push_back('\x1f');
-    return identity;
-}
-
-int LeaveOutBaselined(FindingsRun& run, std::map<std::string, int> baseline) {
-    int leftOut = 0;
-    for (CheckRecord& check : run.checks) {
-        std::vector<FindingRecord> kept;
-        for (FindingRecord& finding : check.findings) {
-            auto held = baseline.find(IdentityOf(check.command, finding));
-            if (held != baseline.end() && held->second > 0) {
-                --held->second;
-                ++check.baselined;
-            } else {
-                kept.push_back(std::move(finding));
-            }
-        }
-        check.findings = std::move(kept);
-        leftOut += check.baselined;
-        if (check.status == "findings" && check.findings.empty()) check.status = "clean";
+    // Hands the items to the output, and is empty again.
+    void MoveTo(BufferedWriter& out) {
+        if (items_ == 0) return;
+        text_.Flush();
+        if (!failure_) failure_ = text_.Failure();
+        if (!ReadFromStart(file_)) failure_ = {"read", "a scratch file", "it cannot be read back"};
+        char block[1 << 16];
+        for (std::size_t got; !failure_ && (got = ReadBytes(file_, block, sizeof block)) > 0;) out.Write({block, got});
+        if (!failure_) failure_ = FailureOf(file_);
+        CloseFile(std::exchange(file_, 0));
+        items_ = 0;
     }
-    return leftOut;
+    void MoveTo(Spool& other) {
+        if (items_ == 0) return;
+        if (other.file_ == 0 && !other.Open()) return;
+        if (other.items_ > 0) other.text_.Write(",\n");
+        const std::size_t items = items_;
+        MoveTo(other.text_);
+        other.items_ += items;
+        if (!other.failure_) other.failure_ = failure_;
+    }
+    std::size_t Items() const { return items_; }
+    const FileFailure& Failure() const { return failure_; }
+
+private:
+    bool Open() {
+        file_ = CreateScratchFile(&failure_);
+        text_ = BufferedWriter(file_);
+        return file_ != 0;
+    }
+    Handle file_ = 0;
+    BufferedWriter text_;
+    std::size_t items_ = 0;
+    FileFailure failure_;
+};
+
+struct FindingsDocument::Rule {
+    std::string command, summary, reason;
+    bool ran = true;
+};
+
+// A check's findings in UTF-8, each left out or kept, and how it ended.
+class FindingsDocument::CheckSink : public FindingSink {
+public:
+    CheckSink(FindingsDocument& document, const Command& row, std::size_t index)
+        : document_(document), row_(row), index_(index), command_(CliWords(row)), ruleId_(RuleIdOf(command_)) {}
+
+    void Found(const Finding& finding) override {
+        const int codePage = document_.places_.codePage;
+        const FindingKind& kind = KindsOf(row_)[static_cast<std::size_t>(finding.kind)];
+        FindingRecord record;
+        record.kind = kind.name;
+        record.message = DecodeToUtf8(finding.MessageText(), codePage);
+        record.section = DecodeToUtf8(finding.section, codePage);
+        record.field = finding.field;
+        record.mesh = DecodeToUtf8(finding.mesh, codePage);
+        record.map = PathToUtf8(SystemPathOf(std::string(finding.map)), codePage);
+        record.text = DecodeToUtf8(finding.text, codePage);
+        record.line = finding.line;
+        record.otherLine = finding.otherLine;
+        auto held = document_.baseline_.find(IdentityOf(command_, record));
+        if (held != document_.baseline_.end() && held->second > 0) {
+            --held->second;
+            ++baselined;
+            return;
+        }
+        ++kept;
+        if (document_.format_ == DocumentFormat::Json) spool.Add(ItemMargin + FindingJson(record, ItemDepth));
+        if (document_.format_ == DocumentFormat::Sarif)
+            spool.Add(ItemMargin + SarifResult(record, ruleId_, index_,
+                                               kind.severity == Severity::Error ? "error" : "warning",
+                                               document_.sarifPlaces_, ItemDepth));
+    }
+
+    void End(CheckOutcome& outcome) override { document_.EndCheck(*this, outcome); }
+
+    FindingsDocument& document_;
+    const Command& row_;
+    const std::size_t index_;
+    const std::string command_, ruleId_;
+    Spool spool;
+    int kept = 0, baselined = 0;
+};
+
+FindingsDocument::FindingsDocument(DocumentFormat format, DocumentPlaces places, Baseline baseline,
+                                   BufferedWriter& out, const char* version)
+    : format_(format),
+      places_(std::move(places)),
+      baseline_(std::move(baseline)),
+      sarifPlaces_{places_.catalogue, places_.mapsFolder},
+      out_(out),
+      version_(version),
+      results_(std::make_unique<Spool>()) {}
+
+FindingsDocument::~FindingsDocument() = default;
+
+std::unique_ptr<FindingSink> FindingsDocument::Begin(const Command& check) {
+    if (format_ == DocumentFormat::Json && checks_ == 0) {
+        json head = {{"tool", {{"name", ToolName}, {"version", version_}}},
+                     {"catalogue", places_.catalogue.empty() ? json(nullptr) : json(places_.catalogue)},
+                     {"codePage", places_.codePage},
+                     {"checks", json::array()}};
+        out_.Write(CutAt(head.dump(2), "checks").first + "[\n");
+    }
+    return std::make_unique<CheckSink>(*this, check, checks_++);
 }
 
-bool AnyCheckFailed(const FindingsRun& run) {
-    for (const CheckRecord& check : run.checks)
-        if (check.status == "could not run") return true;
-    return false;
+void FindingsDocument::EndCheck(CheckSink& check, const CheckOutcome& outcome) {
+    CheckStatus status = outcome.status;
+    if (status == CheckStatus::Findings && check.kept == 0) status = CheckStatus::Clean;
+    const std::string reason =
+        status != CheckStatus::CouldNotRun ? ""
+        : outcome.reason                   ? PathToUtf8(outcome.reason.title + ": " + outcome.reason.text, places_.codePage)
+                                           : "see standard error";
+    leftOut_ += check.baselined;
+    anyLeft_ = anyLeft_ || check.kept > 0;
+    Spool& findings = check.spool;
+    if (!failure_) failure_ = findings.Failure();
+    if (format_ == DocumentFormat::Sarif) {
+        rules_.push_back({check.command_, check.row_.summary, reason, status != CheckStatus::CouldNotRun});
+        findings.MoveTo(*results_);
+    }
+    if (format_ != DocumentFormat::Json) return;
+    const std::string report =
+        outcome.report.empty() ? "" : PathToUtf8(SystemPathOf(places_.reportFolder + outcome.report), places_.codePage);
+    json entry = {{"command", check.command_},
+                  {"status", StatusWord(status)},
+                  {"reason", reason.empty() ? json(nullptr) : json(reason)},
+                  {"report", report.empty() ? json(nullptr) : json(report)},
+                  {"baselined", check.baselined},
+                  {"findings", json::array()}};
+    auto [before, after] = CutAt(entry.dump(2), "findings");
+    const std::string margin(4, ' ');
+    auto setIn = [&margin](std::string text) {
+        for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 1 + margin.size())
+            text.insert(at + 1, margin);
+        return text;
+    };
+    out_.Write((check.index_ > 0 ? ",\n" : "") + margin + setIn(before));
+    if (findings.Items() == 0) {
+        out_.Write("[]");
+    } else {
+        out_.Write("[\n");
+        findings.MoveTo(out_);
+        out_.Write("\n" + margin + "  ]");
+    }
+    out_.Write(setIn(after));
+    if (!failure_) failure_ = findings.Failure();
 }
 
-bool AnyFindingLeft(const FindingsRun& run) {
-    for (const CheckRecord& check : run.checks)
-        if (!check.findings.empty()) return true;
-    return false;
+FileFailure FindingsDocument::Finish() {
+    if (format_ == DocumentFormat::Json) out_.Write(checks_ == 0 ? "[]\n}\n" : "\n  ]\n}\n");
+    if (format_ != DocumentFormat::Sarif) return failure_;
+    json rules = json::array(), notifications = json::array();
+    for (const Rule& rule : rules_) {
+        rules.push_back({{"id", RuleIdOf(rule.command)},
+                         {"name", rule.command},
+                         {"shortDescription", {{"text", rule.summary}}},
+                         {"help", {{"text", "verrant-cli " + rule.command + ": " + rule.summary}}}});
+        if (!rule.ran)
+            notifications.push_back({{"level", "error"},
+                                     {"message", {{"text", rule.command + " could not run: " + rule.reason}}}});
+    }
+    json invocation = {{"executionSuccessful", notifications.empty()}};
+    if (!notifications.empty()) invocation["toolExecutionNotifications"] = std::move(notifications);
+    json driver = {{"name", ToolName}, {"version", version_}, {"rules", std::move(rules)}};
+    json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
+                {"version", "2.1.0"},
+                {"runs", json::array({{{"tool", {{"driver", std::move(driver)}}},
+                                       {"invocations", json::array({std::move(invocation)})},
+                                       {"results", json::array()}}})}};
+    auto [before, after] = CutAt(log.dump(2), "results");
+    out_.Write(before);
+    if (results_->Items() == 0) {
+        out_.Write("[]");
+    } else {
+        out_.Write("[\n");
+        results_->MoveTo(out_);
+        out_.Write("\n      ]");
+    }
+    out_.Write(after + "\n");
+    if (!failure_) failure_ = results_->Failure();
+    return failure_;
 }

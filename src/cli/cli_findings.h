@@ -1,56 +1,57 @@
-// verrant-cli's findings as data: gathered from the checks while they run, check by check, held as
-// UTF-8, and thinned by a baseline of an earlier run.
+// verrant-cli's findings as data: each check's findings in UTF-8 as they come, less those a baseline
+// of an earlier run holds, written as one JSON document or a SARIF 2.1.0 log as the checks end. A
+// check's findings wait in a scratch file until the document's order lets them out, so that memory
+// does not grow with them.
 #pragma once
 
-#include "app/command_result.h"
-#include "app/findings.h"
+#include "app/buffered_writer.h"
+#include "cli/cli_formats.h"
+#include "commands/command_table.h"
 
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-// A finding in UTF-8; "" and 0 stand for none, as in Finding.
-struct FindingRecord {
-    std::string kind, message, section, field, mesh, map, text;
-    long long line = 0, otherLine = 0;
+enum class DocumentFormat {
+    None,  // no document: the baseline changes the exit status alone
+    Json,
+    Sarif,
 };
 
-struct CheckRecord {
-    std::string command;  // as verrant-cli names it, with --all-maps where it picks the check
-    std::string status;   // "findings", "clean" or "could not run"
-    std::string reason;   // why it could not run
-    std::string report;   // the report it wrote, a host path; "" when none
-    std::vector<FindingRecord> findings;
-    int baselined = 0;    // findings left out as the baseline holds them
-};
-
-struct FindingsRun {
+struct DocumentPlaces {
     int codePage = 0;
-    std::string catalogue;    // host path of static.ini; "" when none was known
-    std::string mapsFolder;   // host path, ending in a separator; what relative map paths hang from
-    std::string reportFolder;  // program path, ending in "\"
-    std::vector<CheckRecord> checks;
-    // The findings and written reports of the checks under way, until each check ends: check-all's
-    // checks share a read, so one check's findings may come before another has ended.
-    std::map<std::string, std::vector<FindingRecord>> pendingByKind;
-    std::map<std::string, std::string> reportsWritten;  // host paths, by file name
-    std::size_t messagesSeen = 0;  // the message boxes shown before it
-    std::string lastReason;         // of the latest check that could not run
-    std::string mapsFolderTrouble;  // why the maps folder could not be listed; "" when it could
+    std::string catalogue;     // UTF-8 path of static.ini; "" when none was known
+    std::string mapsFolder;    // UTF-8, ending in a separator: what relative map paths hang from
+    std::string reportFolder;  // the program's path, ending in "\"
 };
 
-// Points the checks' findings and written reports at the run, from now until the program ends.
-void GatherFindings(FindingsRun& run);
-// Closes a check under its name, with the findings of its kinds and the report it wrote so far, and
-// the reason of the last message box when it could not run.
-void EndCheck(FindingsRun& run, const std::string& command, CommandResult result);
+class FindingsDocument : public FindingsWriter {
+public:
+    FindingsDocument(DocumentFormat format, DocumentPlaces places, Baseline baseline, BufferedWriter& out,
+                     const char* version);
+    ~FindingsDocument() override;
+    std::unique_ptr<FindingSink> Begin(const Command& check) override;
+    // Writes the rest of the document; what failed when a scratch file did, else nothing.
+    FileFailure Finish();
+    int LeftOut() const { return leftOut_; }
+    bool AnyFindingLeft() const { return anyLeft_; }
 
-// What makes a finding the same in another run: its check, its kind, the object's section name and
-// the mesh, map or line text it is about; never its line number.
-std::string IdentityOf(const std::string& command, const FindingRecord& finding);
-// Leaves out each finding whose identity the baseline holds, once for each time it holds it; a
-// check left without findings is clean. The number left out.
-int LeaveOutBaselined(FindingsRun& run, std::map<std::string, int> baseline);
-// Whether a check could not run, and whether any finding is left.
-bool AnyCheckFailed(const FindingsRun& run);
-bool AnyFindingLeft(const FindingsRun& run);
+private:
+    class CheckSink;
+    class Spool;
+    void EndCheck(CheckSink& check, const CheckOutcome& outcome);
+
+    const DocumentFormat format_;
+    const DocumentPlaces places_;
+    Baseline baseline_;
+    const SarifPlaces sarifPlaces_;
+    BufferedWriter& out_;
+    const std::string version_;
+    std::size_t checks_ = 0;
+    int leftOut_ = 0;
+    bool anyLeft_ = false;
+    std::unique_ptr<Spool> results_;  // SARIF: every check's results, in the checks' order
+    struct Rule;
+    std::vector<Rule> rules_;
+    FileFailure failure_;
+};

@@ -1,8 +1,17 @@
 // verrant-cli's command line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+struct Command;
+
+// The exit status: 0 nothing found (or the catalogue rewritten, or the list written), 1 findings, 2 bad
+// usage or something that could not be read or written.
+const int ExitNothingFound = 0, ExitFindings = 1, ExitTrouble = 2;
+// The desktop program's version, as its title and version resource give it.
+const char* const Version = "1.3";
 
 struct CliOptions {
     std::string command;
@@ -21,3 +30,8 @@ struct CliOptions {
 
 // False with a reason when the words are off.
 bool ParseCliOptions(const std::vector<std::string>& words, CliOptions& options, std::string& error);
+// The options and the command they name; the exit status when the run ends here: after --help or
+// --version, or with bad usage told on standard error.
+std::optional<int> ReadCommandLine(int argc, char** argv, CliOptions& options, const Command*& command);
+// Whether the run gives its findings as data, or leaves some out by a baseline.
+bool FindingsAsData(const CliOptions& options);

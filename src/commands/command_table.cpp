@@ -7,6 +7,7 @@
 #include "checks/irregular_entries.h"
 #include "checks/mesh_references.h"
 #include "commands/check_all.h"
+#include "commands/check_runs.h"
 #include "lists/mission_builder_list.h"
 #include "location/catalogue_folder.h"
 #include "location/derived_paths.h"
@@ -16,31 +17,16 @@
 #include "maps/missing_objects_window.h"
 #include "rewrite/renumbering.h"
 
+#include <algorithm>
+
 namespace {
 
-// A catalogue check as a command, its count of findings left to check-all.
-template <CommandResult (*check)(const std::string&, int&)>
-CommandResult OnCatalogue(const CommandInput& input) {
-    int findings = 0;
-    return check(input.catalogueFolder, findings);
-}
+// The two reports of the mesh reference run open alike.
+#define MESH_REPORT_OPENING                                                                              \
+    "Obects sorted within standard titles (example: 'Title Furniture') up to 4.09b are not checked\r\n" \
+    "Mod objects using sims/meshes of standard objects will cause wrong alert\r\n"
 
-CommandResult CheckMissingObjects(const CommandInput& input) {
-    if (!input.mapSelection.empty()) return FindMissingMapObjects(input.mapSelection, input.catalogueFolder);
-    ShowMissingObjectsWindow(input.mapsPattern);
-    return CommandResult::NothingFound;
-}
-
-CommandResult CheckMissingObjectsOfAllMaps(const CommandInput& input) {
-    AllMapsCount count;
-    CommandResult result = CheckAllMaps(input.catalogueFolder, input.mapsFolder, count);
-    // A check that left a folder or map unread still says what it checked.
-    if ((result != CommandResult::Failed || count.unread > 0) && input.summary)
-        input.summary(AllMapsSummary(count));
-    return result;
-}
-
-const Command CommandRows[] = {
+constexpr Command CommandRows[] = {
     {.menuId = MenuClose, .menu = "File", .menuText = "Close"},
     {.menuId = 3,
      .menu = "Search",
@@ -48,30 +34,39 @@ const Command CommandRows[] = {
      .cliName = "doubled-objects",
      .summary = "building headers whose section names occur more than once",
      .writes = "Doubled_objects.txt",
-     .findingKinds = "doubled-object",
+     .check = Make<DoubledObjects>,
+     .report = {.heading = "Doubled objects in your static.ini:\r\n\r\n",
+                .noneTitle = "No doubled objects",
+                .noneText = "No doubled objects found in your static.ini"},
+     .kinds = {{{"doubled-object", Severity::Error}}},
      .checkAll = CheckAllGroup::Catalogue,
-     .needsCatalogueFolder = true,
-     .run = OnCatalogue<FindDoubledObjects>},
+     .needsCatalogueFolder = true},
     {.menuId = 4,
      .menu = "Search",
      .menuText = ".. irregular entrys",
      .cliName = "irregular-entries",
      .summary = "lines that begin with none of the known prefixes",
      .writes = "Irregular_entrys.txt",
-     .findingKinds = "irregular-entry",
+     .check = Make<IrregularEntries>,
+     .report = {.heading = "Irregular entrys in your static.ini:\r\n\r\n",
+                .noneTitle = "No irregular objects",
+                .noneText = "No irregular objects found in your static.ini"},
+     .kinds = {{{"irregular-entry", Severity::Warning}}},
      .checkAll = CheckAllGroup::Catalogue,
-     .needsCatalogueFolder = true,
-     .run = OnCatalogue<CheckIrregularEntries>},
+     .needsCatalogueFolder = true},
     {.menuId = 15,
      .menu = "Search/.. reference stuff",
      .menuText = ".. empty references",
      .cliName = "empty-references",
      .summary = "Mesh, MeshLive and MeshDead lines without a value",
      .writes = "Empty_references.txt",
-     .findingKinds = "empty-reference",
+     .check = Make<EmptyReferences>,
+     .report = {.heading = "Empty references in your static.ini\r\n\r\n",
+                .made = ReportMade::WhenBegun,
+                .noneText = "No empty references found in your static.ini"},
+     .kinds = {{{"empty-reference", Severity::Warning}}},
      .checkAll = CheckAllGroup::Catalogue,
-     .needsCatalogueFolder = true,
-     .run = OnCatalogue<FindEmptyReferences>},
+     .needsCatalogueFolder = true},
     {.menuId = 6,
      .menu = "Numeration",
      .menuText = "Renumber static.ini",
@@ -113,42 +108,54 @@ const Command CommandRows[] = {
      .cliName = "missing-objects",
      .summary = "objects a map (--map FILE) places that the catalogue lacks",
      .writes = "Missing_objects.txt",
-     .findingKinds = "missing-object",
-     .takesMap = true,
-     .run = CheckMissingObjects},
+     .check = Make<MissingMapObjects>,
+     .report = {.heading = "Missing objects in your static.ini:\r\n\r\n",
+                .noneTitle = "No missing objects found",
+                .noneText = "All maps objects found in your static.ini"},
+     .kinds = {{{"missing-object", Severity::Error}}},
+     .notOpened = nullptr,
+     .takesMap = true},
     {.cliName = "missing-objects",
      .cliOption = "--all-maps",
      .summary = "every actors.static under mods\\mapmods\\maps\\ (Missing_objects_all_maps.txt)",
      .writes = "Missing_objects_all_maps.txt",
-     .findingKinds = "missing-object not-a-map",
+     .check = Make<AllMaps>,
+     .report = {.heading = "Missing objects of all maps in your static.ini:\r\n\r\n",
+                .noneTitle = "No missing objects found",
+                .noneText = "All maps objects found in your static.ini"},
+     .kinds = {{{"missing-object", Severity::Error}, {"not-a-map", Severity::Warning}}},
      .checkAll = CheckAllGroup::Maps,
      .needsCatalogueFolder = true,
-     .takesMapsFolder = true,
-     .run = CheckMissingObjectsOfAllMaps},
+     .takesMapsFolder = true},
     {.menuId = 5,
      .menu = "Search/.. reference stuff",
      .menuText = ".. wrong sim references",
      .cliName = "wrong-sim-references",
      .summary = "mesh files that no 3do folder of a mod holds",
      .writes = "Missing_3do.txt",
-     .findingKinds = "missing-mesh",
+     .check = Make<MeshReferences, MeshCheck::MissingMeshes>,
+     .report = {.heading = MESH_REPORT_OPENING "Wrong sim references in your static.ini:\r\n\r\n",
+                .made = ReportMade::WhenBegun,
+                .noneText = "No wrong references found\r\n"},
+     .kinds = {{{"missing-mesh", Severity::Error}}},
      .checkAll = CheckAllGroup::Meshes,
-     .needsCatalogueFolder = true,
-     .run = [](const CommandInput& in) {
-         return CheckMeshReferences(in.catalogueFolder, in.modsRoot, MeshCheck::MissingMeshes);
-     }},
+     .needsCatalogueFolder = true},
     {.menuId = 14,
      .menu = "Search/.. reference stuff",
      .menuText = ".. doubled used sims",
      .cliName = "doubled-used-sims",
      .summary = "objects whose MeshLive and MeshDead are the same file",
      .writes = "Doubled_sims_or_meshes.txt",
-     .findingKinds = "shared-live-dead-mesh",
+     .check = Make<MeshReferences, MeshCheck::SharedLiveDeadMeshes>,
+     .report = {.heading = MESH_REPORT_OPENING "Doubled used sims in your static.ini:\r\n\r\n \r\n"
+                                               "**************************************\r\n"
+                                               "Using the same MeshLive/MeshDead\r\n"
+                                               "**************************************\r\n \r\n",
+                .made = ReportMade::WhenBegun,
+                .noneText = "No doubled used Meshs found\r\n"},
+     .kinds = {{{"shared-live-dead-mesh", Severity::Warning}}},
      .checkAll = CheckAllGroup::Meshes,
-     .needsCatalogueFolder = true,
-     .run = [](const CommandInput& in) {
-         return CheckMeshReferences(in.catalogueFolder, in.modsRoot, MeshCheck::SharedLiveDeadMeshes);
-     }},
+     .needsCatalogueFolder = true},
     {.cliName = "check-all",
      .summary = "the five catalogue checks and every map, one line each; rewrites nothing",
      .needsCatalogueFolder = true,
@@ -179,6 +186,30 @@ const Command CommandRows[] = {
          return CommandResult::Done;
      }},
 };
+#undef MESH_REPORT_OPENING
+
+constexpr bool Given(const char* text) { return text != nullptr && text[0] != '\0'; }
+
+// What a row must hold to be run without a crash: a menu item has its menu and id, and a check its
+// unit, report, file and kinds; whatever check-all or a map is given to is a check.
+constexpr bool IsWhole(const Command& row) {
+    const bool check = static_cast<bool>(row.check);
+    return (!row.menuText || (Given(row.menu) && row.menuId != 0)) && (!row.cliOption || row.cliName) &&
+           check == Given(row.kinds[0].name) && check == Given(row.report.heading) &&
+           (!check || Given(row.writes)) && (!row.kinds[1].name || check) &&
+           (row.checkAll == CheckAllGroup::None || check) && (!row.takesMap || check);
+}
+
+constexpr bool IdsAreOwn() {
+    for (const Command& a : CommandRows)
+        for (const Command& b : CommandRows)
+            if (&a != &b && a.menuId != 0 && a.menuId == b.menuId) return false;
+    return true;
+}
+
+static_assert(std::ranges::all_of(CommandRows, IsWhole), "a row of the command table is half filled");
+static_assert(IdsAreOwn(), "two rows of the command table share a menu id");
+
 }  // namespace
 
 const std::span<const Command> Commands = CommandRows;
@@ -203,11 +234,11 @@ std::string CliWords(const Command& command) {
     return words;
 }
 
-const Command* CommandWithWords(std::string_view words) {
-    for (const Command& command : Commands)
-        if (command.cliName && CliWords(command) == words) return &command;
-    return nullptr;
+std::span<const FindingKind> KindsOf(const Command& check) {
+    return std::span(check.kinds).first(check.kinds[1].name ? 2 : check.kinds[0].name ? 1 : 0);
 }
+
+bool ListsFindings(const Command& command) { return command.check || command.run == CheckAll; }
 
 std::vector<const Command*> CheckAllCommands() {
     std::vector<const Command*> steps;
@@ -218,9 +249,8 @@ std::vector<const Command*> CheckAllCommands() {
 }
 
 CommandResult RunCommand(const Command& command, const std::string& mapSelection,
-                         const std::function<void(const std::string&)>& summary,
-                         const std::function<void(const std::string&, CommandResult)>& checkDone) {
-    if (!command.run) return CommandResult::Done;
+                         const std::function<void(const std::string&)>& summary, FindingsWriter* findings) {
+    if (!command.check && !command.run) return CommandResult::Done;
     if (command.needsCatalogueFolder && !EnsureCatalogueFolder()) return CommandResult::NoFolder;
     CommandInput input;
     input.catalogueFolder = CatalogueFolder;
@@ -230,6 +260,13 @@ CommandResult RunCommand(const Command& command, const std::string& mapSelection
     input.mapSelection = mapSelection;
     input.startFolder = StartFolder;
     input.summary = summary;
-    input.checkDone = checkDone;
-    return command.run(input);
+    input.findings = findings;
+    if (!command.check) return command.run(input);
+    if (!command.takesMap || !mapSelection.empty()) return RunCheckCommand(command, input);
+    ShowMissingObjectsWindow(MapsPattern, [&](const std::string& selection, const std::string& catalogueFolder) {
+        input.mapSelection = selection;
+        input.catalogueFolder = catalogueFolder;
+        RunCheckCommand(command, input);
+    });
+    return CommandResult::NothingFound;
 }

@@ -68,7 +68,7 @@ void WriteBuilderList(LineReader& catalogue, bool leaveOutPlates, ReportFile& li
 CommandResult CreateMissionBuilderList(const std::string& catalogueFolder, BuilderList variant) {
     const bool plus = variant == BuilderList::FmbPlus;
     LineReader catalogue;
-    if (!OpenCatalogue(catalogueFolder, catalogue, {"static.ini failure:", "Can't read the static,ini"}))
+    if (!OpenCatalogue(catalogueFolder, catalogue, {"static.ini failure:", "Can't read the static,ini", {}}))
         return CommandResult::Failed;
     ReportFile list;
     if (!CreateReport(plus ? "Static_list_FMBplus.txt" : "Static_list_FMB.txt", list)) return CommandResult::Failed;
@@ -79,5 +79,5 @@ CommandResult CreateMissionBuilderList(const std::string& catalogueFolder, Build
         DiscardReport(list);
         return CommandResult::Failed;
     }
-    return FinishReport(list) ? CommandResult::Done : CommandResult::Failed;
+    return PutReportInPlace(list) ? CommandResult::Failed : CommandResult::Done;
 }

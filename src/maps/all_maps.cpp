@@ -1,11 +1,7 @@
 #include "maps/all_maps.h"
 
-#include "app/app_state.h"
 #include "app/catalogue_loading.h"
-#include "app/findings.h"
 #include "app/messages.h"
-#include "app/progress_list.h"
-#include "app/reports.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/name_table.h"
 #include "catalogue/text.h"
@@ -32,6 +28,7 @@ struct MapPlaces {
 // The walk of the maps folder: the folders entered, by what they are on the disk, so that none is
 // entered twice however it is reached.
 struct MapsWalk {
+    CheckRun& run;
     std::string mapsFolder;
     std::set<std::pair<std::uint64_t, std::uint64_t>> entered;  // volume and index of each folder
     std::vector<std::string> mapFiles;
@@ -40,8 +37,8 @@ struct MapsWalk {
 
 // A folder or map below the maps folder that could not be read is a failure of the check, named
 // with the system's reason; the walk goes on with the rest.
-void TellUnread(const std::string& relative, const FileFailure& behind, int& unread) {
-    ShowMessage("Maps failure", "Can't read " + relative, behind);
+void TellUnread(CheckRun& run, const std::string& relative, const FileFailure& behind, int& unread) {
+    run.Tell({"Maps failure", "Can't read " + relative, behind});
     ++unread;
 }
 
@@ -77,7 +74,7 @@ void CollectMapFiles(MapsWalk& walk, const std::vector<FolderEntry>& entries, co
         if (EnterFolder(walk, inner, innerEntries, before, &failure))
             CollectMapFiles(walk, innerEntries, inner);
         else if (!before)
-            TellUnread(inner, failure, walk.unread);
+            TellUnread(walk.run, inner, failure, walk.unread);
     }
 }
 
@@ -100,8 +97,8 @@ std::vector<std::string> MissingNamesOnce(const std::vector<std::string>& mapNam
     return missing;
 }
 
-std::vector<MapPlaces> MapPlacesOf(const std::string& mapsFolder, const std::vector<std::string>& mapFiles,
-                                   int& unread) {
+std::vector<MapPlaces> MapPlacesOf(CheckRun& run, const std::string& mapsFolder,
+                                   const std::vector<std::string>& mapFiles, int& unread) {
     std::vector<MapPlaces> maps;
     for (const std::string& path : mapFiles) {
         std::size_t slash = path.rfind('\\');
@@ -111,7 +108,7 @@ std::vector<MapPlaces> MapPlacesOf(const std::string& mapsFolder, const std::vec
         map.fileName = path.substr(slash + 1);
         FileFailure readFailure;
         map.test = TestMapFile(map.folder, map.fileName, readFailure);
-        if (map.test == MapTest::Unreadable) TellUnread(path, readFailure, unread);
+        if (map.test == MapTest::Unreadable) TellUnread(run, path, readFailure, unread);
         maps.push_back(std::move(map));
     }
     return maps;
@@ -119,12 +116,12 @@ std::vector<MapPlaces> MapPlacesOf(const std::string& mapsFolder, const std::vec
 
 // The names a map places, read again for each window; a map that can no longer be read is told of
 // once and checked no further.
-bool ReadMapNames(MapPlaces& map, std::vector<std::string>& mapNames, int& unread) {
+bool ReadMapNames(CheckRun& run, MapPlaces& map, std::vector<std::string>& mapNames, int& unread) {
     std::string mapText;
     FileFailure readFailure;
     if (!ReadMapFileText(map.folder, map.fileName, mapText, readFailure)) {
         map.test = MapTest::Unreadable;
-        TellUnread(map.path, readFailure, unread);
+        TellUnread(run, map.path, readFailure, unread);
         return false;
     }
     mapNames = ExtractMapObjectNames(mapText);
@@ -139,65 +136,68 @@ void MarkDefinedNames(MapPlaces& map, const std::vector<std::string>& mapNames, 
         if (!map.defined[i] && NameSlot(held, window.names, mapNames[i]) >= 0) map.defined[i] = true;
 }
 
-// The report with the last window: a block per map with missing names, in path order, then the
+// The findings with the last window: a block per map with missing names, in path order, then the
 // files that are no maps. Only their paths are held until then. With a folder or map left unread the
-// check failed, whatever the others hold: their report is written, but nothing is called clean.
-CommandResult ReportMissingNames(std::vector<MapPlaces>& maps, const HeldNames& window, NameTable& held,
-                                 AllMapsCount& count) {
-    FindingsWriter report{{"Missing_objects_all_maps.txt", "Missing objects of all maps in your static.ini:",
-                           "No missing objects found", "All maps objects found in your static.ini"}};
+// check failed, whatever the others hold: what was found is reported, but nothing is called clean.
+CheckEnd ReportMissingNames(CheckRun& run, std::vector<MapPlaces>& maps, const HeldNames& window, NameTable& held,
+                            AllMapsCount& count) {
+    enum Kind { MissingObject, NotAMap };
     std::vector<std::string> notMaps;
     for (MapPlaces& map : maps) {
         if (map.test == MapTest::NotMap) {
             notMaps.push_back(map.path);
-            if (ProgressListOn) AddProgressLine("Not a map file: " + map.path);
+            if (run.listing) run.Progress("Not a map file: " + map.path);
             continue;
         }
         std::vector<std::string> mapNames;
-        if (map.test == MapTest::Unreadable || !ReadMapNames(map, mapNames, count.unread)) continue;
+        if (map.test == MapTest::Unreadable || !ReadMapNames(run, map, mapNames, count.unread)) continue;
         ++count.maps;
         MarkDefinedNames(map, mapNames, window, held);
         std::vector<std::string> missing = MissingNamesOnce(mapNames, map.defined);
-        if (ProgressListOn)
-            AddProgressLine("Map: " + map.path + ": " + std::to_string(mapNames.size()) + " objects, " +
-                            std::to_string(missing.size()) + " missing");
+        if (run.listing)
+            run.Progress("Map: " + map.path + ": " + std::to_string(mapNames.size()) + " objects, " +
+                         std::to_string(missing.size()) + " missing");
         if (missing.empty()) continue;
         ++count.mapsWithMissing;
         count.namesMissing += static_cast<int>(missing.size());
         // An empty line opens each block; the report's own follows its heading.
-        if (report.findings > 0) AddFinding(report, "");
-        AddFinding(report, "Map: " + map.path);
-        for (const std::string& name : missing) {
-            AddFinding(report, name);
-            NoteFinding({.kind = "missing-object", .message = name, .section = name, .map = map.path});
+        const std::string heading = "Map: " + map.path;
+        const TextLine opening[] = {{""}, {heading}};
+        for (std::size_t i = 0; i < missing.size(); ++i) {
+            const TextLine lines[] = {opening[0], opening[1], {missing[i]}};
+            run.Found({.kind = MissingObject,
+                       .lines = std::span(lines).subspan(i > 0 ? 2 : run.Findings() > 0 ? 0 : 1),
+                       .section = missing[i],
+                       .map = map.path});
         }
     }
     count.notMaps = static_cast<int>(notMaps.size());
-    if (report.findings > 0 && !notMaps.empty()) AddFinding(report, "");
-    for (const std::string& path : notMaps) {
-        AddFinding(report, "Not a map file: " + path);
-        NoteFinding({.kind = "not-a-map", .message = "Not a map file: " + path, .map = path});
+    for (std::size_t i = 0; i < notMaps.size(); ++i) {
+        const std::string said = "Not a map file: " + notMaps[i];
+        const TextLine lines[] = {{""}, {said}};
+        run.Found({.kind = NotAMap, .lines = std::span(lines).subspan(i == 0 && run.Findings() > 0 ? 0 : 1),
+                   .map = notMaps[i]});
     }
-    if (count.unread == 0) return FinishFindings(report, true);
-    if (report.findings > 0) FinishFindings(report, true);
-    return CommandResult::Failed;
+    return count.unread == 0 ? CheckEnd::Complete : CheckEnd::Partial;
+}
+
+// Lists the maps folder and every folder below it, and tests each map file found.
+bool FindMapFiles(CheckRun& run, const std::string& mapsFolder, std::vector<MapPlaces>& maps, int& unread) {
+    MapsWalk walk{run, mapsFolder, {}, {}, 0};
+    std::vector<FolderEntry> entries;
+    bool before = false;
+    FileFailure failure;
+    if (!EnterFolder(walk, "", entries, before, &failure)) {
+        run.KeepReason(MapsFolderNotListed(mapsFolder, failure));
+        return false;
+    }
+    CollectMapFiles(walk, entries, "");
+    unread = walk.unread;
+    maps = MapPlacesOf(run, mapsFolder, walk.mapFiles, unread);
+    return true;
 }
 
 }  // namespace
-
-bool FindMapFiles(const std::string& mapsFolder, std::vector<std::string>& mapFiles, int& unreadFolders) {
-    MapsWalk walk;
-    walk.mapsFolder = mapsFolder;
-    std::vector<FolderEntry> entries;
-    bool before = false;
-    mapFiles.clear();
-    unreadFolders = 0;
-    if (!EnterFolder(walk, "", entries, before)) return false;
-    CollectMapFiles(walk, entries, "");
-    mapFiles = std::move(walk.mapFiles);
-    unreadFolders = walk.unread;
-    return true;
-}
 
 std::string AllMapsSummary(const AllMapsCount& count) {
     std::string summary = std::to_string(count.maps) + " maps checked, " +
@@ -208,55 +208,54 @@ std::string AllMapsSummary(const AllMapsCount& count) {
     return summary;
 }
 
-CommandResult CheckAllMaps(const std::string& catalogueFolder, const std::string& mapsFolder,
-                           AllMapsCount& count, NameWindow limits) {
-    count = AllMapsCount();
-    LineReader opened;
-    if (!OpenCatalogue(catalogueFolder, opened, CantOpenCatalogue)) return CommandResult::Failed;
-    return CheckAllMapsOver(PassesOver(catalogueFolder, opened), mapsFolder, count, limits);
+Message MapsFolderNotListed(const std::string& mapsFolder, const FileFailure& behind) {
+    return {"no maps folder " + SystemPathOf(mapsFolder), behind.Told(), behind};
+}
+
+bool AllMaps::TakeLine(LineReader& reader, std::string_view, std::string_view line) {
+    if (!IsBuildingHeader(line) || HoldName(*names_, reader, SectionNameByBracket(line))) return true;
+    ended_ = false;
+    return false;
 }
 
 // The catalogue's names are held a window at a time and every map is read against each window; a
 // catalogue whose names fit in one window is read once, and every map once.
-CommandResult CheckAllMapsOver(const CataloguePass& openPass, const std::string& mapsFolder, AllMapsCount& count,
-                               NameWindow limits, const HeldNames* readAhead, bool readAheadEnded) {
-    count = AllMapsCount();
+CheckEnd AllMaps::Finish(bool whole) {
+    if (!whole) return CheckEnd::Failed;
+    AllMapsCount count;
     std::vector<MapPlaces> maps;
     for (long long first = 0;;) {
-        std::optional<HeldNames> fresh;
-        const HeldNames* window = readAhead;
-        bool ended = readAheadEnded;
-        if (first > 0 || window == nullptr) {
+        bool ended = ended_;
+        if (first > 0) {
+            names_.reset();
             LineReader catalogue;
-            if (!openPass(catalogue)) {
-                count = AllMapsCount();  // nothing was checked
-                TellCatalogueFailure(FileRead::FailedPartway, {}, catalogue.Failure());
-                return CommandResult::Failed;
+            // A later pass that does not open is a read that failed partway.
+            if (!CataloguePasses(run_.input.catalogueFolder)(catalogue)) {
+                run_.Tell(CatalogueFailure(catalogue, CantReadCatalogue));
+                return CheckEnd::Failed;
             }
             SkipBuildingHeaders(catalogue, first);
-            HeldNames& names = fresh.emplace(limits);
+            HeldNames& names = names_.emplace(run_.window);
             ended = true;
             ForEachBuildingSectionName(catalogue,
                                        [&](std::string_view name) { ended = ended && HoldName(names, catalogue, name); });
-            if (!ReadToTheEnd(catalogue)) {
-                count = AllMapsCount();
-                return CommandResult::Failed;
+            if (catalogue.ReadFailed()) {
+                run_.Tell(CatalogueFailure(catalogue, CantReadCatalogue));
+                return CheckEnd::Failed;
             }
-            window = &names;
         }
-        if (first == 0) {
-            std::vector<std::string> mapFiles;
-            if (!FindMapFiles(mapsFolder, mapFiles, count.unread)) return CommandResult::Failed;
-            maps = MapPlacesOf(mapsFolder, mapFiles, count.unread);
-        }
+        const HeldNames* window = &*names_;
+        if (first == 0 && !FindMapFiles(run_, run_.input.mapsFolder, maps, count.unread)) return CheckEnd::Failed;
         NameTable held = FirstPlaces(window->names);
         if (ended) {
-            if (ProgressListOn) ClearProgressList();
-            return ReportMissingNames(maps, *window, held, count);
+            if (run_.listing) run_.ClearProgress();
+            const CheckEnd end = ReportMissingNames(run_, maps, *window, held, count);
+            run_.Summarize(AllMapsSummary(count));
+            return end;
         }
         for (MapPlaces& map : maps) {
             std::vector<std::string> mapNames;
-            if (map.test == MapTest::Map && ReadMapNames(map, mapNames, count.unread))
+            if (map.test == MapTest::Map && ReadMapNames(run_, map, mapNames, count.unread))
                 MarkDefinedNames(map, mapNames, *window, held);
         }
         first += static_cast<long long>(window->names.size());

@@ -2,9 +2,10 @@
 // picked map is, with one report for all of them.
 #pragma once
 
-#include "app/command_result.h"
+#include "app/check.h"
 #include "catalogue/name_table.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,27 +17,29 @@ struct AllMapsCount {
     int unread = 0;           // folders and maps below the maps folder that could not be read
 };
 
-// The files named actors.static (any letter case) at any depth below the maps folder, as paths
-// relative to it with "\", in path order without regard to letter case. Each folder is entered once,
-// and no link to a folder; a folder below that cannot be listed is told of and counted in
-// unreadFolders. False when the maps folder itself cannot be listed.
-bool FindMapFiles(const std::string& mapsFolder, std::vector<std::string>& mapFiles, int& unreadFolders);
-
 // "N maps checked, M with missing objects, K names missing, F not map files", and ", U could not be
 // read" when U is not 0
 std::string AllMapsSummary(const AllMapsCount& count);
 
-// Checks every map file below the maps folder against static.ini in the catalogue folder and writes
-// Missing_objects_all_maps.txt. A maps folder that cannot be listed fails without a word: the
-// caller knows where it looked. A folder or map below it that cannot be read is named ("Maps
-// failure") and fails the check; the others are still checked and reported.
-// The catalogue's names are held a window at a time, the maps read again for every window.
-CommandResult CheckAllMaps(const std::string& catalogueFolder, const std::string& mapsFolder,
-                           AllMapsCount& count, NameWindow window = NameWindow());
+// What a maps folder that cannot be listed is, as verrant-cli tells it before a run: the desktop
+// program has no check of every map, and the check itself says nothing of it.
+Message MapsFolderNotListed(const std::string& mapsFolder, const FileFailure& behind);
 
-// The same after the catalogue opened, over its passes. The first window of names may have been
-// read ahead, with other checks, in place of the first pass; readAheadEnded when the catalogue ended
-// within it.
-CommandResult CheckAllMapsOver(const CataloguePass& openPass, const std::string& mapsFolder, AllMapsCount& count,
-                               NameWindow window = NameWindow(), const HeldNames* readAhead = nullptr,
-                               bool readAheadEnded = true);
+// The check of every file named actors.static (any letter case) at any depth below the maps folder,
+// in path order without regard to letter case, against static.ini: a finding per name a map places
+// that the catalogue lacks, each once per map, and one per file that is no map. Each folder is
+// entered once, and no link to a folder. A folder or map below the maps folder that cannot be read
+// is named ("Maps failure") and fails the check; the others are still checked and reported. The
+// catalogue's names are held a window at a time (the first from the run's read), the maps read
+// again for every window.
+class AllMaps : public Check {
+public:
+    explicit AllMaps(CheckRun& run) : run_(run), names_(std::in_place, run.window) {}
+    bool TakeLine(LineReader& reader, std::string_view physical, std::string_view line) override;
+    CheckEnd Finish(bool whole) override;
+
+private:
+    CheckRun& run_;
+    std::optional<HeldNames> names_;  // the first window's, let go before the next comes in
+    bool ended_ = true;               // the catalogue ended within the first window
+};

@@ -1,74 +1,71 @@
 #include "maps/missing_map_objects.h"
 
-#include "app/app_state.h"
-#include "app/catalogue_loading.h"
-#include "app/findings.h"
 #include "app/messages.h"
-#include "app/progress_list.h"
-#include "app/reports.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/name_table.h"
 #include "maps/map_file.h"
 
+FirstOrdinals::FirstOrdinals(const std::vector<std::string>& mapNames)
+    : names(mapNames.begin(), mapNames.end()), places(FirstPlaces(names)), first(names.size(), NotInCatalogue) {}
 
-// The map's names in one table, each with the first ordinal met in a walk over the headers.
+void FirstOrdinals::Header(std::string_view name) {
+    int slot = NameSlot(places, names, name);
+    if (slot >= 0 && first[slot] == NotInCatalogue) first[slot] = ordinal;
+    ++ordinal;
+}
+
+int FirstOrdinals::Of(std::string_view name) { return first[NameSlot(places, names, name)]; }
+
 std::vector<int> FirstSectionOrdinals(const std::vector<std::string>& mapNames, LineReader& catalogue) {
-    std::vector<std::string_view> names(mapNames.begin(), mapNames.end());
-    std::vector<int> firstOrdinal(names.size(), NotInCatalogue);
-    NameTable place = FirstPlaces(names);
-    int ordinal = 0;
-    ForEachBuildingSectionName(catalogue, [&](std::string_view name) {
-        int slot = NameSlot(place, names, name);
-        if (slot >= 0 && firstOrdinal[slot] == NotInCatalogue) firstOrdinal[slot] = ordinal;
-        ++ordinal;
-    });
+    FirstOrdinals found(mapNames);
+    ForEachBuildingSectionName(catalogue, [&](std::string_view name) { found.Header(name); });
     std::vector<int> ordinals;
-    ordinals.reserve(names.size());
-    for (std::string_view name : names) ordinals.push_back(firstOrdinal[NameSlot(place, names, name)]);
+    ordinals.reserve(mapNames.size());
+    for (const std::string& name : mapNames) ordinals.push_back(found.Of(name));
     return ordinals;
 }
 
-CommandResult FindMissingMapObjects(const std::string& selection, const std::string& catalogueFolder) {
+// The map passed its test a moment before; a read that fails now would judge only part of it.
+bool MissingMapObjects::Begin() {
     std::string folder, fileName;
-    SplitMapFileSelection(selection, folder, fileName);
-    // The map passed its test a moment before; a read that fails now would judge only part of it.
+    SplitMapFileSelection(run_.input.mapSelection, folder, fileName);
+    map_ = folder + fileName;
     std::string mapText;
     FileFailure readFailure;
     if (!ReadMapFileText(folder, fileName, mapText, readFailure)) {
-        ShowMessage("Maps failure", "Can't read " + folder + fileName, readFailure);
-        return CommandResult::Failed;
+        run_.Tell({"Maps failure", "Can't read " + map_, readFailure});
+        return false;
     }
-    std::vector<std::string> mapNames = ExtractMapObjectNames(mapText);
+    mapNames_ = ExtractMapObjectNames(mapText);
+    found_.emplace(mapNames_);
     DrainPendingEvents();
+    return true;
+}
 
-    LineReader catalogue;
-    if (!OpenCatalogue(catalogueFolder, catalogue, {})) return CommandResult::Failed;
-    std::vector<int> ordinals = FirstSectionOrdinals(mapNames, catalogue);
-    if (!ReadToTheEnd(catalogue)) return CommandResult::Failed;
+bool MissingMapObjects::TakeLine(LineReader&, std::string_view, std::string_view line) {
+    if (IsBuildingHeader(line)) found_->Header(SectionNameByBracket(line));
+    return true;
+}
+
+CheckEnd MissingMapObjects::Finish(bool whole) {
+    if (!whole || !found_) return CheckEnd::Failed;
     DrainPendingEvents();
-    if (ProgressListOn) ClearProgressList();
-
-    std::vector<std::string> missing;
-    for (std::size_t i = 0; i < mapNames.size(); ++i) {
-        if (ordinals[i] != NotInCatalogue && ProgressListOn) {
+    if (run_.listing) run_.ClearProgress();
+    for (const std::string& name : mapNames_) {
+        const int ordinal = found_->Of(name);
+        if (ordinal != NotInCatalogue && run_.listing) {
             DrainPendingEvents();
-            AddProgressLine("Found object (" + std::to_string(ordinals[i]) + "): " + mapNames[i]);
+            run_.Progress("Found object (" + std::to_string(ordinal) + "): " + name);
         }
         DrainPendingEvents();
-        if (ordinals[i] == NotInCatalogue) {
-            missing.push_back(mapNames[i]);
-            if (FindingsWanted())
-                NoteFinding({.kind = "missing-object", .message = mapNames[i], .section = mapNames[i],
-                             .map = folder + fileName});
-            if (ProgressListOn) AddProgressLine("Missing: " + mapNames[i]);
-        }
+        if (ordinal != NotInCatalogue) continue;
+        const TextLine lines[] = {{name}};
+        run_.Found({.lines = lines, .section = name, .map = map_});
+        if (run_.listing) run_.Progress("Missing: " + name);
     }
-    if (ProgressListOn) {
-        AddProgressLine("");
-        AddProgressLine("Total number of objects: " + std::to_string(mapNames.size()));
+    if (run_.listing) {
+        run_.Progress("");
+        run_.Progress("Total number of objects: " + std::to_string(mapNames_.size()));
     }
-
-    return WriteFindingsReport({"Missing_objects.txt", "Missing objects in your static.ini:", "No missing objects found",
-                                "All maps objects found in your static.ini"},
-                               missing);
+    return CheckEnd::Complete;
 }

@@ -4,7 +4,6 @@
 #include "app/messages.h"
 #include "location/catalogue_from_map.h"
 #include "maps/map_file.h"
-#include "maps/missing_map_objects.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ bool ValidateMapFile(Handle statusLine, const std::string& selection) {
     return false;
 }
 
-void ShowMissingObjectsWindow(const std::string& mapsPattern) {
+void ShowMissingObjectsWindow(const std::string& mapsPattern, const MapCheck& checkMap) {
     FrameStyle frame;
     frame.systemMenu = true;
     frame.sizingBorder = true;
@@ -71,7 +70,7 @@ void ShowMissingObjectsWindow(const std::string& mapsPattern) {
             break;
         } else if (event.id == OkButtonId && ValidateMapFile(statusLine, selection)) {
             // The folder found is kept as CatalogueFolder, so it serves the later commands as well.
-            FindMissingMapObjects(selection, LocateCatalogueFromMapFile(selection));
+            checkMap(selection, LocateCatalogueFromMapFile(selection));
         }
     }
     CloseTopWindow(window);

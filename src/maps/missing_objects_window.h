@@ -3,11 +3,14 @@
 
 #include "platform/platform.h"
 
+#include <functional>
 #include <string>
 
-// Runs the window until "Close" or its close box. An empty maps pattern opens the file list on
-// the drives.
-void ShowMissingObjectsWindow(const std::string& mapsPattern);
+// Checks the map of a selection "folder\*file" against static.ini in the catalogue folder.
+using MapCheck = std::function<void(const std::string& selection, const std::string& catalogueFolder)>;
+// Runs the window until "Close" or its close box, checking each map picked with OK. An empty maps
+// pattern opens the file list on the drives.
+void ShowMissingObjectsWindow(const std::string& mapsPattern, const MapCheck& checkMap);
 
 // The path as the status line shows it: at most 43 characters, a longer one as "..." and its
 // last 40.

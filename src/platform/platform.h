@@ -150,6 +150,11 @@ bool FlushToDisk(Handle file);
 bool CloseFile(Handle file);
 // Removes a plain file; a link, a folder or anything else at the name stays.
 bool RemoveFile(const std::string& name);
+// A file of this run's own among the system's temporary files, for writing and reading back; it has
+// no name anyone else sees, and is gone once closed or the run ends.
+Handle CreateScratchFile(FileFailure* failure = nullptr);
+// Reads a file again from its start.
+bool ReadFromStart(Handle file);
 
 //--- a file that shows under its name only whole (reports and lists)
 

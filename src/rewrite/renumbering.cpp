@@ -1,6 +1,7 @@
 #include "rewrite/renumbering.h"
 
 #include "app/app_state.h"
+#include "app/buffered_writer.h"
 #include "app/catalogue_loading.h"
 #include "app/messages.h"
 #include "app/progress_list.h"
@@ -38,33 +39,6 @@ bool ShowNumbering(const std::string& catalogueFolder, FileFailure& readFailure)
     return !catalogue.ReadFailed();
 }
 
-// Writes the replacement a large block at a time, and a text of a block or more, such as a long
-// line, as it is, uncopied; a write that failed stops the writing, not the pass, so that the
-// progress list still shows every line.
-struct ReplacementWriter {
-    static constexpr std::size_t BlockSize = 1 << 16;
-    Handle file = 0;
-    std::string pending;
-    bool failed = false;
-
-    void Write(std::string_view text) {
-        if (text.size() >= BlockSize) {
-            Flush();
-            WriteOut(text);
-            return;
-        }
-        pending.append(text);
-        if (pending.size() >= BlockSize) Flush();
-    }
-    void Flush() {
-        WriteOut(pending);
-        pending.clear();
-    }
-    void WriteOut(std::string_view text) {
-        if (!failed && !text.empty() && !WriteBytes(file, text.data(), text.size())) failed = true;
-    }
-};
-
 // While the catalogue is claimed no live run writes a static.ini.tmp beside it: one that is there
 // was left by a run that died, and goes, unless it is a link or anything else the rewrite never
 // makes.
@@ -90,10 +64,11 @@ Message RewriteClaimedCatalogue(const std::string& catalogueFolder, Numbering nu
     if (catalogue.ReadFailed()) return CatalogueFailure(CantReadCatalogue.text, catalogue.Failure());
     if (!IsTextCatalogue(firstBlock)) return CatalogueFailure("static.ini is not a text file");
     const std::string temporary = catalogueFolder + TemporaryName;
-    ReplacementWriter writer;
     FileFailure failure;
-    writer.file = CreateTemporaryFile(claim, temporary, failure);
-    if (writer.file == 0) return CatalogueFailure(CantWriteTemporary, failure);
+    const Handle file = CreateTemporaryFile(claim, temporary, failure);
+    if (file == 0) return CatalogueFailure(CantWriteTemporary, failure);
+    // A write that failed stops the writing, not the pass, so that the progress list still shows every line.
+    BufferedWriter writer(file);
     RewriteCatalogue(catalogue, numbering, [&writer](std::string_view text) { writer.Write(text); });
     writer.Flush();
     const FileFailure readFailure = catalogue.Failure();
@@ -101,13 +76,13 @@ Message RewriteClaimedCatalogue(const std::string& catalogueFolder, Numbering nu
     Message told;
     if (readFailure)
         told = CatalogueFailure(CantReadCatalogue.text, readFailure);
-    else if (writer.failed || !FlushToDisk(writer.file))
-        told = CatalogueFailure(CantWriteTemporary, FailureOf(writer.file));
+    else if (writer.Failed() || !FlushToDisk(file))
+        told = CatalogueFailure(CantWriteTemporary, FailureOf(file));
     else if (numbering == Numbering::Renumber && ProgressListOn && !ShowNumbering(catalogueFolder, failure))
         told = CatalogueFailure(CantReadCatalogue.text, failure);
     if (told) {
-        CloseFile(writer.file);
-    } else if (ReplaceClaimedFile(claim, writer.file, &failure)) {
+        CloseFile(file);
+    } else if (ReplaceClaimedFile(claim, file, &failure)) {
         return {};
     } else {
         told = CatalogueFailure("Can't replace static.ini", failure);  // the attempt closed the replacement

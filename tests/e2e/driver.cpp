@@ -12,6 +12,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -258,9 +259,9 @@ void ExpectNotepadShows(const std::string& file, const std::string& bytes) {
 
 // A command, by its menu item or by run, whose file and progress lines must be verrant-cli.exe's: a report
 // shown in Notepad, or "demo"'s catalogue rewritten as "demo-cli"'s, then "Done".
-void ExpectAsCli(const std::string& arguments, HWND progress, const std::function<void()>& run = nullptr) {
-    const Command& command = *CommandNamed(arguments.substr(0, arguments.find(' ')));
-    const std::string file = command.writes;
+void ExpectAsCli(const Command& command, const std::string& options, HWND progress,
+                 const std::function<void()>& run = nullptr) {
+    const std::string arguments = CliWords(command) + options, file = command.writes;
     bool rewrite = file == "static.ini";
     std::string mine = (rewrite ? Catalogue : Desktop) + file;
     std::string theirs = (rewrite ? Work("demo-cli\\" + CatalogueTail) : Work("cli\\")) + file;
@@ -314,15 +315,16 @@ void CommandsAgainstCli() {
     Click(toggle);
     HWND progress = CheckLayout("List searching window"), list = Control(progress, "ListBox");
     Expect(SendMessageA(toggle, BM_GETCHECK, 0, 0) == BST_CHECKED, "the toggle stays down");
-    ExpectAsCli("doubled-objects --catalogue " + Catalogue, progress);
-    SetForegroundWindow(progress);
-    Screenshot("progress-list");
-    for (std::string words : {"irregular-entries", "empty-references", "wrong-sim-references", "doubled-used-sims"})
-        ExpectAsCli(words + " --catalogue " + Catalogue, progress);
-    ExpectAsCli("renumber" + theirs, progress);
-    ExpectAsCli("denumber" + theirs, progress);
-    ExpectAsCli("fmb-list" + theirs, progress);
-    ExpectAsCli("fmb-plus-list" + theirs, progress);
+    // Every command of the menu that verrant-cli has too, but the map's with its window of its own: the
+    // checks on the program's catalogue, the rewrites and lists on a copy of it.
+    bool first = true;
+    for (const Command& command : Commands) {
+        if (!command.menuText || !command.cliName || command.takesMap) continue;
+        ExpectAsCli(command, command.check ? " --catalogue " + Catalogue : theirs, progress);
+        if (!std::exchange(first, false)) continue;
+        SetForegroundWindow(progress);
+        Screenshot("progress-list");
+    }
     // Denumbering's lines, which the lists leave, are more than the list shows at once.
     Expect(SendMessageA(list, LB_GETTOPINDEX, 0, 0) == 0 && (GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL),
            "the progress list shows a scroll bar and does not scroll to new lines");
@@ -339,10 +341,11 @@ void CommandsAgainstCli() {
 
 void MissingObjectsWindow() {
     std::string map = Work("demo\\mods\\mapmods\\maps\\Coast\\actors.static");
+    const Command& mapCheck = *std::ranges::find_if(Commands, &Command::takesMap);
     Start("map", Catalogue);
     Click(Control(Main, "Button", 1));
     HWND progress = WaitForWindow("List searching window");
-    ChooseMenuItem(2);
+    ChooseMenuItem(mapCheck.menuId);
     HWND window = CheckLayout("Searching missing objects"), ok = Control(window, "Button", 1);
     ExpectLines(Probe(window, ProbeRows), {"..", "Coast"}, "the file list on the maps folder");
     UseRow(window, "Coast", ProbeDoubleClickRow);
@@ -350,7 +353,7 @@ void MissingObjectsWindow() {
     Expect(Within(5000, opened), "a double click opens the map's folder");
     UseRow(window, "actors.static", ProbeSelectRow, "..." + map.substr(map.size() - 40));  // cut to 43
     Screenshot("missing-objects");
-    ExpectAsCli("missing-objects --map " + map, progress, [&] { Click(ok); });
+    ExpectAsCli(mapCheck, " --map " + map, progress, [&] { Click(ok); });
     Expect(IsWindowVisible(window), "the window stays open after a check");
     Click(Control(window, "Button", 0));
     Expect(Gone(window), "\"Close\" closes the window");

@@ -3,9 +3,10 @@
 #include "fuzz_support.h"
 
 #include "catalogue/catalogue_reader.h"
+#include "app/app_state.h"
+#include "baselines.h"
 #include "checks/mesh_references.h"
 #include "commands/command_table.h"
-#include "lists/mission_builder_list.h"
 #include "scripted_windows.h"
 #include "rewrite/renumbering.h"
 
@@ -70,25 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(!NextPhysicalLine(physical, raw) && !NextCatalogueLine(trimmed, line), "no more lines");
 
-    CommandInput inScratch{.catalogueFolder = Scratch};
-    auto run = [&](const char* command) { return CommandNamed(command)->run(inScratch); };
-    RequireBaseline(run("doubled-objects"), "Doubled_objects.txt", "pairwise");
-    RequireBaseline(run("irregular-entries"), "Irregular_entrys.txt", "prefix-table");
-    RequireBaseline(run("empty-references"), "Empty_references.txt", "bare-keys",
-                    "\r\nEmpty reference: ");
-    RequireBaseline(CreateMissionBuilderList(Scratch, BuilderList::Fmb), "Static_list_FMB.txt", "entry-list",
-                    nullptr);
-    RequireBaseline(CreateMissionBuilderList(Scratch, BuilderList::FmbPlus), "Static_list_FMBplus.txt",
-                    "entry-list-plus", nullptr);
     for (const char* file :
          {"mods/Pack/3do/Buildings/Pier/live.sim", "mods/Caps/3DO/Buildings/Boathouse/mono.sim",
           "mods/3do/Buildings/Kiosk/live.sim", "3do/Buildings/Chapel/live.sim",
           "mods/Old/3do_old/Buildings/Mill/mono.sim"})
         WriteFile(file, "");
-    RequireBaseline(CheckMeshReferences(Scratch, Scratch + "mods\\", MeshCheck::SharedLiveDeadMeshes),
-                    "Doubled_sims_or_meshes.txt", "mesh-index", "\r\nMeshLive: ");
-    RequireBaseline(CheckMeshReferences(Scratch, Scratch + "mods\\", MeshCheck::MissingMeshes),
-                    "Missing_3do.txt", "open-per-mesh", "\r\nNot found: ", HostOpensOtherwise);
+    // Every command on the catalogue alone that writes a report or list; the maps are map_file_fuzz's.
+    CatalogueFolder = Scratch;
+    ModsFolder = Scratch + "mods\\";
+    for (const Command& command : Commands) {
+        const Baseline* baseline = command.cliName ? BaselineOf(CliWords(command)) : nullptr;
+        if (!baseline || command.takesMap || command.takesMapsFolder || command.writes == std::string("static.ini"))
+            continue;
+        RequireBaseline(RunCommand(command), command, baseline->searchesMeshes ? HostOpensOtherwise : nullptr);
+    }
 
     std::string renumbered = Rewritten(input, Numbering::Renumber);
     Require(Rewritten(renumbered, Numbering::Renumber) == renumbered,

@@ -52,17 +52,20 @@ void RunBaselineOnScratch(const char* baseline) {
     RunBaseline(baseline, {host, host + "/mods", host + "/map/actors.static", host + "/baseline"});
 }
 
-void RequireBaseline(CommandResult result, const char* report, const char* baseline, const char* mark,
-                     bool (*unjudged)()) {
+void RequireBaseline(CommandResult result, const Command& command, bool (*unjudged)()) {
+    const std::string report = command.writes;
     bool written = false, expected = false;
-    std::string text = ReadFile(std::string("Desktop/") + report, &written);
-    RunBaselineOnScratch(baseline);
-    bool same = text == ReadFile(std::string("baseline/") + report, &expected) && written == expected;
-    Require(same || (unjudged && unjudged()), std::string(report) + " is the baseline's");
-    bool findings = written && mark && text.find(mark) != std::string::npos;
-    Require(mark ? result == (findings ? CommandResult::Findings : CommandResult::NothingFound)
-                 : result == CommandResult::Done && written,
-            std::string("the result with ") + report);
+    std::string text = ReadFile("Desktop/" + report, &written);
+    RunBaselineOnScratch(BaselineOf(CliWords(command))->name);
+    bool same = text == ReadFile("baseline/" + report, &expected) && written == expected;
+    Require(same || (unjudged && unjudged()), report + " is the baseline's");
+    if (!command.check) {
+        Require(result == CommandResult::Done && written, "the result with " + report);
+        return;
+    }
+    // A report that stands with nothing found ends with what says so.
+    bool findings = written && !text.ends_with(command.report.noneText);
+    Require(result == (findings ? CommandResult::Findings : CommandResult::NothingFound), "the result with " + report);
 }
 
 void Require(bool holds, const std::string& what) {

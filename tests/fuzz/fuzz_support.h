@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/command_result.h"
+#include "commands/command_table.h"
 
 #include <cstdint>
 #include <string>
@@ -16,8 +17,7 @@ void WriteFile(const std::string& name, const std::string& bytes);  // names bel
 std::string ReadFile(const std::string& name, bool* exists = nullptr);
 // On static.ini, mods/ and map/actors.static of the scratch folder; reports go to baseline/.
 void RunBaselineOnScratch(const char* baseline);
-// The report must be the baseline's, or like it not written, unless unjudged(); the result is Findings
-// exactly when the report holds mark. A null mark is for a list: written, and Done.
-void RequireBaseline(CommandResult result, const char* report, const char* baseline, const char* mark = "",
-                     bool (*unjudged)() = nullptr);
+// The file the command writes must be its baseline's, or like it not written, unless unjudged(); a
+// check's result is Findings exactly when its report tells some, a list's is Done, with the list written.
+void RequireBaseline(CommandResult result, const Command& command, bool (*unjudged)() = nullptr);
 void Require(bool holds, const std::string& what);  // or stops the run; libFuzzer keeps the input

@@ -3,7 +3,7 @@
 #include "fuzz_support.h"
 
 #include "maps/map_file.h"
-#include "maps/missing_map_objects.h"
+#include "app/app_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
@@ -16,11 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A map file holds "com.maddox.il2.objects" in its first 50,000 bytes once those of 0 to 32 are gone.
     for (std::size_t i = 0; i < map.size() && i < 50000; ++i)
         if (static_cast<unsigned char>(map[i]) > 32) shown += map[i];
-    std::string readFailure;
+    FileFailure readFailure;
     Require((TestMapFile(Scratch + "map\\", "actors.static", readFailure) == MapTest::Map) ==
                 (shown.find("com.maddox.il2.objects") != std::string::npos),
             "the map file test");
-    RequireBaseline(FindMissingMapObjects(Scratch + "map\\*actors.static", Scratch), "Missing_objects.txt",
-                    "linear-walk");
+    CatalogueFolder = Scratch;
+    for (const Command& command : Commands)
+        if (command.takesMap) RequireBaseline(RunCommand(command, Scratch + "map\\*actors.static"), command);
     return 0;
 }

@@ -30,14 +30,16 @@ protected:
 
 }  // namespace
 
-// Every check takes its lines from one read; with the progress list each check reads on its own, so
-// that its lines come in turn. No maps folder and no mod's 3do folder: nothing else is opened.
+// Every check takes its lines from one read; with the progress list the catalogue is read through once,
+// then by each of the six checks on its own, so that its lines come in turn (the second mesh check
+// takes none: the first left it the whole index). No maps folder and no mod's 3do folder: nothing else
+// is opened.
 TEST_F(CheckAllTest, ReadsTheCatalogueOnceWithoutTheProgressList) {
     for (bool progress : {false, true}) {
         SCOPED_TRACE(progress ? "with the progress list" : "without");
         Restart();
         EXPECT_EQ(Run(progress), CommandResult::Failed) << "the maps check cannot run";
-        EXPECT_EQ(ReadingOpens("static.ini"), progress ? 6 : 1);
+        EXPECT_EQ(ReadingOpens("static.ini"), progress ? 7 : 1);
     }
 }
 
@@ -53,14 +55,5 @@ TEST_F(CheckAllTest, MessagesComeInTheOrderOfTheChecks) {
         EXPECT_EQ(Messages(), (Strings{"Report failure: Can't write Missing_3do.txt",
                                        "Maps failure: Can't read Fields\\actors.static"}));
         EXPECT_TRUE(Exists("Desktop/Doubled_sims_or_meshes.txt"));
-    }
-}
-
-// A command the table puts in check-all that check-all's reads do not serve would show as a check
-// that could not run; one they serve that the table leaves out would be run and never shown.
-TEST(CheckAllSteps, AreTheCommandsTheTablePutsInCheckAll) {
-    for (const Command& command : Commands) {
-        SCOPED_TRACE(CliWords(command));
-        EXPECT_EQ(ServedByCheckAll(command), command.checkAll != CheckAllGroup::None);
     }
 }

@@ -13,19 +13,21 @@ Strings DoubledLines(const Strings& names, NameWindow window, int& passes) {
     Strings lines;
     int expectedIndex = 0;
     passes = 0;
-    FileFailure failure;
+    Message failure;
+    std::optional<DoubledWindow> first;
     long long headers = PairDoubledNames(
         [&](LineReader& reader) {
             ++passes;
             reader = LinesOf(catalogue);
             return true;
         },
-        window, failure,
+        window, false, failure,
         [&](const NamedObject& object) {
             EXPECT_EQ(object.index, expectedIndex++);
             EXPECT_EQ(object.name, names[object.index]);
             if (object.next >= 0) lines.push_back(DoubledObjectLine(object));
-        });
+        },
+        first);
     EXPECT_EQ(headers, static_cast<long long>(names.size()));
     return lines;
 }
@@ -60,13 +62,14 @@ TEST(DoubledObjects, DoubledNamesFailWhenALaterPassDoesNotOpen) {
     const std::string catalogue = "[buiA]\n[buiB]\n[buiA]\n";
     int passes = 0, objects = 0;
     NameWindow window{.names = 1};
-    FileFailure failure;
+    Message failure;
+    std::optional<DoubledWindow> first;
     long long headers = PairDoubledNames(
         [&](LineReader& reader) {
             reader = LinesOf(catalogue);
             return ++passes == 1;
         },
-        window, failure, [&](const NamedObject&) { ++objects; });
+        window, false, failure, [&](const NamedObject&) { ++objects; }, first);
     EXPECT_EQ(headers, -1);
     EXPECT_EQ(objects, 1);
 }

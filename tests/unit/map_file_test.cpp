@@ -66,10 +66,11 @@ TEST_F(AllMapsTest, SmallWindowsFindWhatOneWindowFinds) {
     Write(maps + "Junk/actors.static", "no map");
     ProgressListOn = true;
     OpenProgressList();
+    MapsPattern = Folder(maps) + "*.*";
     auto run = [&](NameWindow window) {
-        AllMapsCount count;
-        EXPECT_EQ(CheckAllMaps(CatalogueFolder, Folder(maps), count, window), CommandResult::Findings);
-        EXPECT_EQ(AllMapsSummary(count), "3 maps checked, 2 with missing objects, 2 names missing, 1 not map files");
+        const CheckOutcome outcome = RunCheck(*CommandNamed("missing-objects", "--all-maps"), {}, window);
+        EXPECT_EQ(outcome.status, CheckStatus::Findings);
+        EXPECT_EQ(outcome.summary, "3 maps checked, 2 with missing objects, 2 names missing, 1 not map files");
         return Desktop("Missing_objects_all_maps.txt") + "|" + CrLf(ProgressLines());
     };
     const std::string whole = run(NameWindow());
@@ -88,7 +89,7 @@ class AllMapsWalkTest : public ScratchTest {
         UseCatalogue("[***]\r\nTitle A\r\n[buildings.House$A]\r\n");
         MapsPattern = Folder(Maps) + "*.*";
     }
-    CommandResult Check(AllMapsCount& count) { return CheckAllMaps(CatalogueFolder, Folder(Maps), count); }
+    CheckOutcome Check() { return RunCheck(*CommandNamed("missing-objects", "--all-maps")); }
     std::string SystemPath(const std::string& relative) const {
         return SystemPathOf(ProgramPathOf(Host(relative)));
     }
@@ -103,11 +104,10 @@ TEST_F(AllMapsWalkTest, WhatCannotBeReadFailsTheCheckAndTheRestIsReported) {
     Write(Maps + "Locked/actors.static", MapRecordBytes({BuildingClassName("X")}));
     Write(Maps + "Plain/actors.static", MapRecordBytes({BuildingClassName("A")}));
     SetFileFaults({.failList = "Locked"});
-    AllMapsCount count;
-    EXPECT_EQ(Check(count), CommandResult::Failed);
-    EXPECT_EQ(
-        AllMapsSummary(count),
-        "2 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 1 could not be read");
+    const CheckOutcome outcome = Check();
+    EXPECT_EQ(outcome.status, CheckStatus::CouldNotRun);
+    EXPECT_EQ(outcome.summary,
+              "2 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 1 could not be read");
     EXPECT_EQ(MessagesWithReasons(),
               (Strings{"Maps failure: Can't read Locked\\", SystemPath(Maps + "Locked") + ": " + InjectedReason}));
     EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"),
@@ -119,8 +119,7 @@ TEST_F(AllMapsWalkTest, FolderWithoutReadPermissionFailsTheCheck) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     Write(Maps + "Locked/actors.static", MapRecordBytes({BuildingClassName("A")}));
     ASSERT_EQ(chmod(Host(Maps + "Locked").c_str(), 0), 0);
-    AllMapsCount count;
-    EXPECT_EQ(Check(count), CommandResult::Failed);
+    EXPECT_EQ(Check().status, CheckStatus::CouldNotRun);
     chmod(Host(Maps + "Locked").c_str(), 0755);
     EXPECT_EQ(MessagesWithReasons(), (Strings{"Maps failure: Can't read Locked\\",
                                               SystemPath(Maps + "Locked") + ": Permission denied"}));

@@ -23,6 +23,13 @@ MeshIndexEntry Entry(std::string_view title, std::string_view mesh, std::string_
             false, false, false};
 }
 
+// The search of a whole catalogue's index, showing its folders when the progress list is on.
+void Search(std::vector<MeshIndexEntry>& index, const std::string& modsRoot, Handle bar) {
+    VisitCounter visits;
+    SearchModMeshFolders(index, modsRoot, bar, visits,
+                         ProgressListOn ? [](const SinkLine& line) { AddProgressLine(line.lead, line.tail); } : LineSink());
+}
+
 std::string Flags(const std::vector<MeshIndexEntry>& index) {
     std::string flags;
     for (const MeshIndexEntry& entry : index)
@@ -62,7 +69,7 @@ TEST_F(MeshFolderSearchTest, BarMovesAfter5000VisitsThenEvery4999) {
         Mesh("mods/Mod0/3do/mod0/x.sim");
         Write("Game/mods/NoMeshes/3do_old/x.sim", "");
         Handle bar = NewBar();
-        SearchModMeshFolders(index, ModsRoot(), bar);
+        Search(index, ModsRoot(), bar);
         EXPECT_EQ(ScriptedControlOf(bar)->positionsSet, c.moves);
         EXPECT_EQ(Flags({index[7]}), "100 ");
     }
@@ -115,7 +122,7 @@ TEST_F(MeshFolderSearchTest, MatchesThePlainSearchOnRandomTrees) {
         long long plainOpens = ReadingOpens();
         Strings plainLines = ProgressLines();
         std::vector<int> plainMoves = ScriptedControlOf(bar)->positionsSet;
-        SearchModMeshFolders(index, Folder(mods), bar = freshBar());
+        Search(index, Folder(mods), bar = freshBar());
         EXPECT_EQ(Flags(index), Flags(plainIndex)) << "seed " << seed;
         EXPECT_EQ(ProgressLines(), plainLines) << "seed " << seed;
         EXPECT_EQ(ScriptedControlOf(bar)->positionsSet, plainMoves) << "seed " << seed;
@@ -130,11 +137,11 @@ TEST_F(MeshFolderSearchTest, AFolderMatchedBeforeCountsOnlyWhileItIsThere) {
     Mesh("mods/Pack/3DO/a/x.sim");
     Mesh("mods/Pack/3DO/b/y.sim");
     std::vector<MeshIndexEntry> index = {Entry("Title Mods", "3do\\a\\x.sim")};
-    SearchModMeshFolders(index, ModsRoot(), NewBar());
+    Search(index, ModsRoot(), NewBar());
     ASSERT_EQ(Flags(index), "100 ");
     std::filesystem::rename(Host("Game/mods/Pack/3DO"), Host("Game/mods/Pack/3dO"));
     index = {Entry("Title Mods", "3do\\a\\x.sim", "3do\\b\\y.sim")};
-    SearchModMeshFolders(index, ModsRoot(), NewBar());
+    Search(index, ModsRoot(), NewBar());
     EXPECT_EQ(Flags(index), "110 ");
 }
 
@@ -150,13 +157,13 @@ TEST_F(MeshFolderSearchTest, OddValuesDoNotStallTheSearch) {
     for (int i = 0; i < 100000; ++i) climb += "..\\";
     for (int i = 0; i < 16000; ++i) deep += "x\\";
     index.push_back(Entry("Title Mods", "3do\\" + climb + "x.sim"));
-    SearchModMeshFolders(index, ModsRoot(), NewBar());
+    Search(index, ModsRoot(), NewBar());
     EXPECT_LE(Listings("Many"), 4) << "each Many folder: by the walk, and once for the letter case of its values";
     EXPECT_FALSE(MakeFolderCurrent(Folder("Game") + deep));
 }
 
-// However few entries a window holds, both checks, alone or sharing an index as check-all does,
-// give what one window gives: the progress lines, the report and the result.
+// However few entries a window holds, both checks give what one window gives: the progress lines, the
+// report and the result.
 TEST_F(MeshFolderSearchTest, SmallWindowsCheckAsOneWindowDoes) {
     UseCatalogue(CrLf({"Mesh 3do/before.sim", "[***]", "Title House", "[buildings.House$Std]", "Mesh 3do/std.sim",
                        "[***]", "Title Mods", "[buildings.House$A]", "Mesh 3do/a.sim", "MeshLive 3do/a.sim",
@@ -171,18 +178,14 @@ TEST_F(MeshFolderSearchTest, SmallWindowsCheckAsOneWindowDoes) {
     ProgressListOn = true;
     auto run = [&](std::size_t window) {
         std::string outputs;
-        SharedMeshIndex shared{.forASecondCheck = true};
-        for (MeshCheck check : {MeshCheck::MissingMeshes, MeshCheck::SharedLiveDeadMeshes}) {
-            for (bool sharing : {false, true}) {
-                OpenProgressList();
-                int findings = 0;
-                CommandResult result = sharing ? CheckMeshReferencesSharing(CatalogueFolder, ModsRoot(), check,
-                                                                            shared, findings, window)
-                                               : CheckMeshReferences(CatalogueFolder, ModsRoot(), check, window);
-                outputs += std::to_string(static_cast<int>(result)) + " " + std::to_string(findings) + "\n" +
-                           Desktop(check == MeshCheck::MissingMeshes ? "Missing_3do.txt" : "Doubled_sims_or_meshes.txt") +
-                           CrLf(ProgressLines());
-            }
+        for (auto [check, command] : {std::pair{MeshCheck::MissingMeshes, "wrong-sim-references"},
+                                      std::pair{MeshCheck::SharedLiveDeadMeshes, "doubled-used-sims"}}) {
+            const Command& row = *CommandNamed(command);
+            OpenProgressList();
+            const CheckOutcome outcome = RunCheck(
+                row, [&](CheckRun& run) { return std::make_unique<MeshReferences>(run, check, window); });
+            outputs += std::to_string(static_cast<int>(outcome.status)) + " " + std::to_string(outcome.findings) +
+                       "\n" + Desktop(row.writes) + CrLf(ProgressLines());
         }
         return outputs;
     };
@@ -205,7 +208,9 @@ TEST_F(MeshFolderSearchTest, BarMovesOverWindowsAsForOne) {
             bar = ScriptedControlByKind(ScriptedFindWindow("Wait"), "progress");
             return Event();
         });
-        CheckMeshReferences(CatalogueFolder, ModsRoot(), MeshCheck::MissingMeshes, window);
+        RunCheck(*CommandNamed("wrong-sim-references"), [window](CheckRun& run) {
+            return std::make_unique<MeshReferences>(run, MeshCheck::MissingMeshes, window);
+        });
         return ScriptedControlOf(bar)->positionsSet;
     };
     EXPECT_EQ(barMoves(MeshWindowEntries), std::vector<int>{1}) << "6000 visits";
@@ -232,7 +237,7 @@ TEST_F(MeshFolderSearchTest, DeepAndRepeatedValuesMatchThePlainSearch) {
     std::vector<MeshIndexEntry> plainIndex = index;
     SearchModMeshFoldersPlainly(plainIndex, ModsRoot(), NewBar());
     SetFileFaults();
-    SearchModMeshFolders(index, ModsRoot(), NewBar());
+    Search(index, ModsRoot(), NewBar());
     EXPECT_EQ(Flags(index), Flags(plainIndex));
     EXPECT_EQ(Flags({index[0], index.back()}), "101 110 ");
     EXPECT_EQ(Listings(), 1 + 4 + 41 + 3)

@@ -39,14 +39,19 @@ class MeshReferencesTest : public ScratchTest {};
 // The catalogue is read again for each window: one that fails to read after the first window has
 // gone to the report removes the report, and the failure is told once.
 TEST_F(MeshReferencesTest, LaterWindowThatFailsToReadRemovesTheReport) {
-    for (MeshCheck check : {MeshCheck::MissingMeshes, MeshCheck::SharedLiveDeadMeshes}) {
+    for (auto [check, command] : {std::pair{MeshCheck::MissingMeshes, "wrong-sim-references"},
+                                  std::pair{MeshCheck::SharedLiveDeadMeshes, "doubled-used-sims"}}) {
+        SCOPED_TRACE(command);
         Restart();
         UseCatalogue(CrLf({"[***]", "Title Mods", "[buildings.House$A]", "Mesh 3do/a.sim", "[buildings.House$B]"}) +
                          CrLf(Strings(1500, "// " + std::string(100, '-'))),
                      "Game/mods/std/com/maddox/il2/objects");
         // past the block that holds both headers
         SetFileFaults({.failReadName = "static.ini", .failReadAfterBytes = 100000});
-        EXPECT_EQ(CheckMeshReferences(CatalogueFolder, Folder("Game/mods"), check, 1), CommandResult::Failed);
+        const CheckOutcome outcome = RunCheck(*CommandNamed(command), [check](CheckRun& run) {
+            return std::make_unique<MeshReferences>(run, check, 1);
+        });
+        EXPECT_EQ(outcome.status, CheckStatus::CouldNotRun);
         EXPECT_EQ(Messages(), Strings({"static.ini failure: Can't read static.ini"}));
         EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop")));
     }

@@ -48,7 +48,7 @@ TEST_F(MissingObjectsWindowTest, OkWithoutAFilePickedSaysNoFileSelected) {
         for (const ScriptedStep& step : script) ScriptedScript(step);
         ScriptedScript(ControlStep(Title, OkId));
         ScriptedScript(Look());
-        ShowMissingObjectsWindow("");
+        RunCommand(*CommandNamed("missing-objects"));
         EXPECT_EQ(status, "No file selected") << script.size();
         EXPECT_EQ(Messages(), Strings{});
         EXPECT_TRUE(ScriptedProcesses().empty());
@@ -61,7 +61,7 @@ TEST_F(MissingObjectsWindowTest, PickingTheMapAndOkWritesTheReportAndKeepsTheFol
     ScriptedScript(ControlStep(Title, OkId));
     ScriptedScript(Look());
     ScriptedScript(ControlStep(Title, CloseId));
-    ShowMissingObjectsWindow("");
+    RunCommand(*CommandNamed("missing-objects"));
     EXPECT_EQ(Desktop("Missing_objects.txt"),
               CrLf({"Missing objects in your static.ini:", "", "buildings.House$Barn"}));
     EXPECT_EQ(ScriptedProcesses().size(), 2u);
@@ -79,7 +79,7 @@ TEST_F(MissingObjectsWindowTest, FilesThatAreNoMapsAreRefused) {
         ScriptedScript(BrowserStep(Title, Fields(), name, true));
         ScriptedScript(ControlStep(Title, OkId));
         ScriptedScript(Look());
-        ShowMissingObjectsWindow("");
+        RunCommand(*CommandNamed("missing-objects"));
         EXPECT_EQ(Messages(), Strings({"Wrong file selected: This is not a file of type 'actor.static'"}))
             << name;
         EXPECT_EQ(status, ShownMapPath(Fields() + name)) << name;

@@ -2,6 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/messages.h"
+#include "app/progress_list.h"
+#include "location/derived_paths.h"
 #include "file_faults.h"
 #include "scripted_windows.h"
 
@@ -86,4 +88,21 @@ std::string CrLf(const Strings& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
+}
+
+CheckOutcome RunCheck(const Command& row, const std::function<std::unique_ptr<Check>(CheckRun&)>& make,
+                      std::optional<NameWindow> window) {
+    CheckInput input;
+    input.catalogueFolder = CatalogueFolder;
+    input.modsRoot = DeriveModsRoot(CatalogueFolder);
+    input.mapsFolder = MapsPattern.substr(0, MapsPattern.rfind('\\') + 1);
+    SharedReadings readings;
+    ReportSink report(row.writes, row.report);
+    ProgressListSink progress;
+    std::vector<FindingSink*> sinks;
+    if (ProgressListOn) sinks.push_back(&progress);
+    CheckRun run(input, sinks, report, readings, false, ProgressListOn, false);
+    if (window) run.window = *window;
+    std::unique_ptr<Check> check = make ? make(run) : row.check(run);
+    return RunAlone({*check, run}, row.notOpened ? *row.notOpened : Message());
 }

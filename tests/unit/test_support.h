@@ -1,11 +1,14 @@
 // A scratch folder per test, the scripted platform reset, and file helpers.
 #pragma once
 
+#include "commands/command_table.h"
 #include "file_faults.h"
 #include "scripted_windows.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,12 @@ protected:
 private:
     int starts = 0;
 };
+
+// Runs the check of the row alone on the folders of the application state, as its command does, with
+// the progress list when it is on. make gives another unit (one with smaller windows), window another
+// number of names a window.
+CheckOutcome RunCheck(const Command& row, const std::function<std::unique_ptr<Check>(CheckRun&)>& make = {},
+                      std::optional<NameWindow> window = {});
 
 // A click on "OK" in the folder chooser.
 inline ScriptedStep ChooserOkStep() { return ControlStep("Searching static.ini", 2); }

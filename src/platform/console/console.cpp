@@ -17,8 +17,6 @@ Handle LastHandle = 0;
 std::set<Handle> OpenWindows;
 std::string ReportFolder;
 bool PrintProgress = false;
-std::size_t MessagesShown = 0;
-std::string LastMessage;
 
 Handle NewHandle() { return ++LastHandle; }
 
@@ -30,8 +28,6 @@ void Print(std::FILE* to, std::string_view text) {
 
 void ConsoleSetReportFolder(const std::string& folder) { ReportFolder = folder; }
 void ConsolePrintProgress(bool print) { PrintProgress = print; }
-std::size_t ConsoleMessagesShown() { return MessagesShown; }
-std::string ConsoleLastMessage() { return LastMessage; }
 
 // glibc raises its threshold for giving large blocks their own pages each time such a block is
 // freed; later blocks then come from the heap, which keeps what is freed. Fixed, a check that
@@ -103,8 +99,6 @@ void ShowMessageBox(const std::string& title, const std::string& text, const Fil
     std::fflush(stdout);  // after the progress lines that came before it
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     if (behind) std::fprintf(stderr, "verrant-cli: %s\n", behind.Told().c_str());
-    ++MessagesShown;
-    LastMessage = title + ": " + text;
 }
 
 //--- environment and processes: no viewer is started, the report is where the user asked for it

@@ -9,6 +9,3 @@
 void ConsoleSetReportFolder(const std::string& folder);
 // Whether the progress list's lines are printed on standard output.
 void ConsolePrintProgress(bool print);
-// How many message boxes were shown, and the last as "Title: text".
-std::size_t ConsoleMessagesShown();
-std::string ConsoleLastMessage();

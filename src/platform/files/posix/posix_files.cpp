@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string_view>
@@ -506,6 +507,25 @@ bool CloseFile(Handle handle) {
     bool closed = close(it->second.descriptor) == 0;
     Files.erase(it);
     return closed;
+}
+
+// Made without a name where the system can, else named and unlinked at once.
+Handle CreateScratchFile(FileFailure* failure) {
+    const char* set = std::getenv("TMPDIR");
+    const std::string folder = set && *set ? set : "/tmp";
+    int descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        std::string name = folder + "/verrant-XXXXXX";
+        descriptor = mkstemp(name.data());
+        if (descriptor >= 0) unlink(name.c_str());
+    }
+    if (descriptor < 0) return Failed(failure, "create", folder, SystemReason());
+    return Remember(descriptor, "create", folder, failure);
+}
+
+bool ReadFromStart(Handle handle) {
+    OpenFile* file = FindFile(handle);
+    return file && lseek(file->descriptor, 0, SEEK_SET) == 0;
 }
 
 bool RemoveFile(const std::string& name) {

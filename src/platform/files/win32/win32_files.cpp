@@ -412,6 +412,27 @@ bool RemoveFile(const std::string& name) {
     return removed;
 }
 
+// Named among the temporary files, and deleted by the system once its handle closes.
+Handle CreateScratchFile(FileFailure* failure) {
+    char folder[MAX_PATH + 1], name[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length > MAX_PATH) return FailedWithError(failure, "create", "%TEMP%");
+    if (GetTempFileNameA(folder, "vrt", 0, name) == 0) return FailedWithError(failure, "create", folder);
+    HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        DeleteFileA(name);
+        return Failed(failure, "create", name, SystemReason(error));
+    }
+    return Remember(file, name, false);
+}
+
+bool ReadFromStart(Handle handle) {
+    LARGE_INTEGER start = {};
+    return FindFile(handle) && SetFilePointerEx(ToFile(handle), start, nullptr, FILE_BEGIN);
+}
+
 //--- a file that shows under its name only whole
 
 Handle CreateWhole(const std::string& name, FileFailure* failure) {
