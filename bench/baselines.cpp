@@ -4,17 +4,17 @@
 #include "catalogue/text.h"
 #include "checks/mesh_references.h"
 
-#include <algorithm>
-#include <map>
-#include <cstdio>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <functional>
-#include <set>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,7 +45,9 @@ bool ReadCatalogueLine(std::FILE* file, std::string& line) {
     return true;
 }
 
-bool Begins(const std::string& line, const char* prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
+bool Begins(const std::string& line, const char* prefix) {
+    return line.compare(0, std::strlen(prefix), prefix) == 0;
+}
 
 //--- writing
 
@@ -156,17 +158,34 @@ bool PairwiseDoubles(const BaselineInput& input) {
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t k = i + 1; k < names.size(); ++k)
             if (names[k] == names[i]) {
-                found.push_back("Double object (" + std::to_string(i) + ") => (" + std::to_string(k) + "): " + names[i]);
+                found.push_back("Double object (" + std::to_string(i) + ") => (" + std::to_string(k) +
+                                "): " + names[i]);
                 break;
             }
     return WriteFindings(input, "Doubled_objects.txt", "Doubled objects in your static.ini:", found);
 }
 
-const char* const RegularLinePrefixes[] = {
-    "/---",          "[_",     "Title",  "[buildings.House$", "Mesh",          "Body",
-    "Panzer",        "equals", "AddHeightLive", "AddHeightDead", "AlignToLand", "[***] ",
-    "Ignore",        "PAlign", "[buildings.Plate$", "(",         "[*",          "[air",
-    "/",             "[buildings.Furniture$", "[buildings.Mountain$"};
+const char* const RegularLinePrefixes[] = {"/---",
+                                           "[_",
+                                           "Title",
+                                           "[buildings.House$",
+                                           "Mesh",
+                                           "Body",
+                                           "Panzer",
+                                           "equals",
+                                           "AddHeightLive",
+                                           "AddHeightDead",
+                                           "AlignToLand",
+                                           "[***] ",
+                                           "Ignore",
+                                           "PAlign",
+                                           "[buildings.Plate$",
+                                           "(",
+                                           "[*",
+                                           "[air",
+                                           "/",
+                                           "[buildings.Furniture$",
+                                           "[buildings.Mountain$"};
 
 bool PrefixTable(const BaselineInput& input) {
     std::FILE* file = OpenRead(input.catalogueFolder + "/static.ini");
@@ -269,12 +288,14 @@ bool BuildMeshIndex(const BaselineInput& input, std::vector<PlainMeshEntry>& ind
     std::fclose(file);
     for (const std::string& standard : StandardTitles)
         for (long long i = 0; i <= last; ++i)
-            if (index[static_cast<std::size_t>(i)].title == standard) index[static_cast<std::size_t>(i)].title = "";
+            if (index[static_cast<std::size_t>(i)].title == standard)
+                index[static_cast<std::size_t>(i)].title = "";
     return true;
 }
 
 void WriteMeshReportHeader(Report& report, const char* third) {
-    report.Line("Obects sorted within standard titles (example: 'Title Furniture') up to 4.09b are not checked");
+    report.Line(
+        "Obects sorted within standard titles (example: 'Title Furniture') up to 4.09b are not checked");
     report.Line("Mod objects using sims/meshes of standard objects will cause wrong alert");
     report.Line(third);
     report.Line("");
@@ -288,11 +309,13 @@ bool SharedLiveDeadMeshes(const BaselineInput& input) {
     if (!OpenReport(input, "Doubled_sims_or_meshes.txt", report)) return false;
     WriteMeshReportHeader(report, "Doubled used sims in your static.ini:");
     const std::string stars(38, '*');
-    for (const char* line : {" ", stars.c_str(), "Using the same MeshLive/MeshDead", stars.c_str(), " "}) report.Line(line);
+    for (const char* line : {" ", stars.c_str(), "Using the same MeshLive/MeshDead", stars.c_str(), " "})
+        report.Line(line);
     bool any = false;
     for (long long i = 0; i <= last; ++i) {
         const PlainMeshEntry& entry = index[static_cast<std::size_t>(i)];
-        if (entry.title.empty() || entry.meshLive.empty() || entry.meshDead.empty() || entry.meshLive != entry.meshDead)
+        if (entry.title.empty() || entry.meshLive.empty() || entry.meshDead.empty() ||
+            entry.meshLive != entry.meshDead)
             continue;
         any = true;
         report.Line("**************");
@@ -337,9 +360,10 @@ bool OpenPerMeshPerFolder(const BaselineInput& input) {
             for (long long i = 0; i <= last; ++i) {
                 PlainMeshEntry& entry = index[static_cast<std::size_t>(i)];
                 if (entry.title.empty()) continue;
-                const std::pair<std::string*, unsigned char*> fields[] = {{&entry.mesh, &entry.meshFound},
-                                                                          {&entry.meshLive, &entry.meshLiveFound},
-                                                                          {&entry.meshDead, &entry.meshDeadFound}};
+                const std::pair<std::string*, unsigned char*> fields[] = {
+                    {&entry.mesh, &entry.meshFound},
+                    {&entry.meshLive, &entry.meshLiveFound},
+                    {&entry.meshDead, &entry.meshDeadFound}};
                 for (const auto& [value, found] : fields) {
                     if (value->empty()) continue;
                     ++opens;
@@ -359,8 +383,8 @@ bool OpenPerMeshPerFolder(const BaselineInput& input) {
         if (entry.title.empty()) continue;
         std::string object = "Object (" + std::to_string(entry.number) + ")";
         if (!entry.mesh.empty() && !entry.meshFound) {
-            for (const std::string& line : {std::string("**************"), object, entry.sectionName,
-                                            "Not found: Mesh " + entry.mesh})
+            for (const std::string& line :
+                 {std::string("**************"), object, entry.sectionName, "Not found: Mesh " + entry.mesh})
                 report.Line(line);
             any = true;
         }
@@ -396,8 +420,10 @@ std::vector<std::string> PlacedNames(const std::string& mapFile) {
     std::string bytes = FilePrefix(mapFile, 140000), text;
     for (char byte : bytes) {
         unsigned char value = static_cast<unsigned char>(byte);
-        if (value == 0) text += ' ';
-        else if (value >= 33 && value <= 122) text += byte;
+        if (value == 0)
+            text += ' ';
+        else if (value >= 33 && value <= 122)
+            text += byte;
     }
     std::vector<std::string> placed;
     for (std::size_t at = text.find("build"); at != std::string::npos; at = text.find("build", at)) {
@@ -430,7 +456,8 @@ bool LinearNameWalk(const BaselineInput& input) {
 //--- every map: a walk of the maps folder sorted afterwards, the section names in one set
 
 // The path parts below folder of each file named actors.static in any letter case.
-void FindMapFiles(const std::string& folder, std::vector<std::string>& parts, std::vector<std::vector<std::string>>& found) {
+void FindMapFiles(const std::string& folder, std::vector<std::string>& parts,
+                  std::vector<std::vector<std::string>>& found) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     while (dirent* entry = readdir(dir)) {
@@ -438,8 +465,10 @@ void FindMapFiles(const std::string& folder, std::vector<std::string>& parts, st
         struct stat info {};
         if (name == "." || name == ".." || stat(path.c_str(), &info) != 0) continue;
         parts.push_back(name);
-        if (S_ISDIR(info.st_mode)) FindMapFiles(path, parts, found);
-        else if (LowerCopy(name) == "actors.static") found.push_back(parts);
+        if (S_ISDIR(info.st_mode))
+            FindMapFiles(path, parts, found);
+        else if (LowerCopy(name) == "actors.static")
+            found.push_back(parts);
         parts.pop_back();
     }
     closedir(dir);
@@ -548,7 +577,8 @@ bool BuilderList(const BaselineInput& input, bool plus) {
     int counter = -1;
     while (ReadCatalogueLine(file, line)) {
         std::string lower = LowerCopy(line);
-        if (lower.find("$kust") != std::string::npos || lower.find("$suribachi") != std::string::npos) continue;
+        if (lower.find("$kust") != std::string::npos || lower.find("$suribachi") != std::string::npos)
+            continue;
         if (line == "[***]") {
             if (!ReadPhysicalLine(file, title)) title.clear();
         } else if (Begins(line, "[bui")) {
@@ -569,7 +599,8 @@ bool BuilderList(const BaselineInput& input, bool plus) {
     for (const Entry& entry : entries) {
         if (entry.isPlate) continue;
         if (entry.groupTitle != written) {
-            for (const std::string& text : {rule, std::string("[***]"), entry.groupTitle, rule}) report.Line(text);
+            for (const std::string& text : {rule, std::string("[***]"), entry.groupTitle, rule})
+                report.Line(text);
             written = entry.groupTitle;
         }
         std::string number = std::to_string(entry.number);

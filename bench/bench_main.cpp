@@ -7,21 +7,21 @@
 #include "commands/command_table.h"
 #include "tree_generator.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -160,7 +160,8 @@ std::string CompareFiles(const std::string& first, const std::string& second) {
     for (;;) {
         a.read(blockA.data(), static_cast<std::streamsize>(blockA.size()));
         b.read(blockB.data(), static_cast<std::streamsize>(blockB.size()));
-        if (a.gcount() != b.gcount() || !std::equal(blockA.begin(), blockA.begin() + a.gcount(), blockB.begin()))
+        if (a.gcount() != b.gcount() ||
+            !std::equal(blockA.begin(), blockA.begin() + a.gcount(), blockB.begin()))
             return "differs";
         if (a.gcount() == 0) return "same";
     }
@@ -233,8 +234,10 @@ void PrintRow(const std::vector<std::string>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         std::string cell = cells[i];
         int width = widths[i];
-        if (i == 0 || i == 2) cell.resize(std::max<std::size_t>(cell.size(), width), ' ');
-        else cell.insert(0, cell.size() < static_cast<std::size_t>(width) ? width - cell.size() : 0, ' ');
+        if (i == 0 || i == 2)
+            cell.resize(std::max<std::size_t>(cell.size(), width), ' ');
+        else
+            cell.insert(0, cell.size() < static_cast<std::size_t>(width) ? width - cell.size() : 0, ' ');
         line += cell + (i + 1 < cells.size() ? "  " : "");
     }
     std::printf("%s\n", line.c_str());
@@ -250,16 +253,26 @@ bool ParseOptions(int argc, char** argv, BenchOptions& options, std::string& err
         }
         std::string value = argv[++i];
         auto number = [&]() { return std::strtoll(value.c_str(), nullptr, 10); };
-        if (option == "--tree") options.tree = value;
-        else if (option == "--cli") options.cli = value;
-        else if (option == "--only") options.only = value;
-        else if (option == "--runs") options.runs = std::max(1, static_cast<int>(number()));
-        else if (option == "--seed") options.shape.seed = static_cast<std::uint64_t>(number());
-        else if (option == "--objects") options.shape.objects = static_cast<int>(number());
-        else if (option == "--mods") options.shape.mods = static_cast<int>(number());
-        else if (option == "--maps") options.shape.maps = std::max(1, static_cast<int>(number()));
-        else if (option == "--map-names") options.shape.mapNames = static_cast<int>(number());
-        else if (option == "--lines") options.shape.lines = number();
+        if (option == "--tree")
+            options.tree = value;
+        else if (option == "--cli")
+            options.cli = value;
+        else if (option == "--only")
+            options.only = value;
+        else if (option == "--runs")
+            options.runs = std::max(1, static_cast<int>(number()));
+        else if (option == "--seed")
+            options.shape.seed = static_cast<std::uint64_t>(number());
+        else if (option == "--objects")
+            options.shape.objects = static_cast<int>(number());
+        else if (option == "--mods")
+            options.shape.mods = static_cast<int>(number());
+        else if (option == "--maps")
+            options.shape.maps = std::max(1, static_cast<int>(number()));
+        else if (option == "--map-names")
+            options.shape.mapNames = static_cast<int>(number());
+        else if (option == "--lines")
+            options.shape.lines = number();
         else {
             error = "unknown option " + option;
             return false;
@@ -283,10 +296,11 @@ int main(int argc, char** argv) {
     BenchOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr,
-                     "verrant-bench: %s\nusage: verrant-bench [--tree DIR] [--cli PATH] [--runs N] [--only COMMAND]\n"
-                     "       [--seed N] [--objects N] [--mods N] [--maps N] [--map-names N] [--lines N]\n",
-                     error.c_str());
+        std::fprintf(
+            stderr,
+            "verrant-bench: %s\nusage: verrant-bench [--tree DIR] [--cli PATH] [--runs N] [--only COMMAND]\n"
+            "       [--seed N] [--objects N] [--mods N] [--maps N] [--map-names N] [--lines N]\n",
+            error.c_str());
         return 2;
     }
 
@@ -313,26 +327,31 @@ int main(int argc, char** argv) {
     std::printf("tree %s: %d objects, %d mods, %d maps of %d names; static.ini %s\n", options.tree.c_str(),
                 options.shape.objects, options.shape.mods, options.shape.maps, options.shape.mapNames,
                 Megabytes(catalogueKb).c_str());
-    std::printf("verrant-cli %s; processor time (user + system), best of %d runs (runs over %.0f s are not "
-                "repeated)\n\n",
-                options.cli.c_str(),
-                options.runs, options.repeatLimit);
+    std::printf(
+        "verrant-cli %s; processor time (user + system), best of %d runs (runs over %.0f s are not "
+        "repeated)\n\n",
+        options.cli.c_str(), options.runs, options.repeatLimit);
 
     auto baselineWords = [&](const char* name, const std::string& catalogueFolder) {
-        return std::vector<std::string>{Self, "--baseline", name, catalogueFolder, places.modsRoot, places.mapFile,
-                                        places.baselineReports};
+        return std::vector<std::string>{
+            Self,           "--baseline",          name, catalogueFolder, places.modsRoot,
+            places.mapFile, places.baselineReports};
     };
-    Measure floor = Best(options, [&] { FreshFolder(places.baselineReports); },
-                         baselineWords("floor", places.catalogueFolder));
-    PrintRow({"command", "time", "baseline", "time", "ratio", "/floor", "peak RSS", "/catalogue", "base RSS", "output"});
-    PrintRow({"(read, count lines)", Seconds(floor), "floor", Seconds(floor), "", Ratio(1), Megabytes(floor.peakKb),
-              Ratio(static_cast<double>(floor.peakKb) / catalogueKb), "", ""});
+    Measure floor = Best(
+        options, [&] { FreshFolder(places.baselineReports); },
+        baselineWords("floor", places.catalogueFolder));
+    PrintRow({"command", "time", "baseline", "time", "ratio", "/floor", "peak RSS", "/catalogue", "base RSS",
+              "output"});
+    PrintRow({"(read, count lines)", Seconds(floor), "floor", Seconds(floor), "", Ratio(1),
+              Megabytes(floor.peakKb), Ratio(static_cast<double>(floor.peakKb) / catalogueKb), "", ""});
     // The mesh search cannot do with less than one listing of every folder of the mods tree.
-    Measure listing = Best(options, [] {}, baselineWords("listing-floor", places.catalogueFolder));
+    Measure listing = Best(
+        options, [] {}, baselineWords("listing-floor", places.catalogueFolder));
     PrintRow({"(list every folder)", Seconds(listing), "listing-floor", Seconds(listing), "",
               Ratio(listing.seconds / std::max(floor.seconds, 1e-6)), Megabytes(listing.peakKb), "", "", ""});
     // A mesh counts as found only once it opens, so the search cannot do with less than that either.
-    Measure opening = Best(options, [] {}, baselineWords("open-floor", places.catalogueFolder));
+    Measure opening = Best(
+        options, [] {}, baselineWords("open-floor", places.catalogueFolder));
     PrintRow({"(list, open every file)", Seconds(opening), "open-floor", Seconds(opening), "",
               Ratio(opening.seconds / std::max(floor.seconds, 1e-6)), Megabytes(opening.peakKb), "", "", ""});
 
@@ -373,8 +392,8 @@ int main(int argc, char** argv) {
         measureCommand = [&](const BenchRow& timed) {
             std::vector<std::string> words = {options.cli};
             for (const std::string& word : Words(timed.command, places)) words.push_back(word);
-            for (const std::string& word : {std::string("--catalogue"), folder, std::string("--report-dir"),
-                                            places.commandReports})
+            for (const std::string& word :
+                 {std::string("--catalogue"), folder, std::string("--report-dir"), places.commandReports})
                 words.push_back(word);
             for (const std::string& word : Words(timed.extraWords, places)) words.push_back(word);
             return Best(options, prepare(places.commandReports), words);
@@ -385,16 +404,19 @@ int main(int argc, char** argv) {
         auto output = [&](const std::string& reports) {
             return compared == "@static.ini" ? reports + "/static.ini" : reports + "/" + compared;
         };
-        if (compared == "@static.ini") fs::copy_file(places.copyFolder + "/static.ini", output(places.commandReports));
+        if (compared == "@static.ini")
+            fs::copy_file(places.copyFolder + "/static.ini", output(places.commandReports));
         // A command without a straightforward version is timed alone.
         Measure baseline = row.baseline == "@singles" ? singlesSum()
                            : row.baseline.empty()     ? Measure()
                                                       : Best(options, prepare(places.baselineReports),
                                                              baselineWords(row.baseline.c_str(), folder));
-        if (compared == "@static.ini") fs::copy_file(places.copyFolder + "/static.ini", output(places.baselineReports));
-        std::string verdict = compared.empty() || !baseline.ran
-                                  ? ""
-                                  : CompareFiles(output(places.commandReports), output(places.baselineReports));
+        if (compared == "@static.ini")
+            fs::copy_file(places.copyFolder + "/static.ini", output(places.baselineReports));
+        std::string verdict =
+            compared.empty() || !baseline.ran
+                ? ""
+                : CompareFiles(output(places.commandReports), output(places.baselineReports));
         if (command.status < 0 || command.status > 1) verdict = "exit " + std::to_string(command.status);
         if (baseline.ran && baseline.status != 0) verdict += " (baseline failed)";
         if (row.searchesMeshes)
@@ -404,10 +426,11 @@ int main(int argc, char** argv) {
         if (row.baseline == "@singles")
             verdict += Ratio(command.seconds / std::max(measured[CheckAllDearestPart].seconds, 1e-6)) + " " +
                        CheckAllDearestPart + " alone";
-        PrintRow({row.command, Seconds(command), row.baseline[0] == '@' ? "single commands" : row.baseline, Seconds(baseline),
-                  Ratio(baseline.seconds / std::max(command.seconds, 1e-6)),
+        PrintRow({row.command, Seconds(command), row.baseline[0] == '@' ? "single commands" : row.baseline,
+                  Seconds(baseline), Ratio(baseline.seconds / std::max(command.seconds, 1e-6)),
                   Ratio(command.seconds / std::max(floor.seconds, 1e-6)), Megabytes(command.peakKb),
-                  Ratio(static_cast<double>(command.peakKb) / catalogueKb), Megabytes(baseline.peakKb), verdict});
+                  Ratio(static_cast<double>(command.peakKb) / catalogueKb), Megabytes(baseline.peakKb),
+                  verdict});
     }
     std::error_code ignored;
     fs::remove_all(places.scratch, ignored);

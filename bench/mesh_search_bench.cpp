@@ -8,8 +8,8 @@
 // the first mod holds, and every twentieth entry stands in a standard group.
 #include "app/app_state.h"
 #include "checks/mesh_folder_search.h"
-#include "plain_mesh_search.h"
 #include "file_faults.h"
+#include "plain_mesh_search.h"
 #include "scripted_windows.h"
 
 #include <chrono>
@@ -120,8 +120,7 @@ int main(int argc, char** argv) {
     GenerateTree(tree);
 
     Run fast = Measure(tree, SearchModMeshFolders);
-    std::printf("search: %10.3f s %12lld opens %10lld listings\n", fast.seconds, fast.opens,
-                fast.listings);
+    std::printf("search: %10.3f s %12lld opens %10lld listings\n", fast.seconds, fast.opens, fast.listings);
     std::fflush(stdout);
     Run plain = Measure(tree, SearchModMeshFoldersPlainly);
     std::printf("plain:  %10.3f s %12lld opens %10lld listings\n", plain.seconds, plain.opens,

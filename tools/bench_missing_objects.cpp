@@ -104,10 +104,12 @@ int main(int argc, char** argv) {
     ReadMapFileText(mapFolder, mapName, mapText, readFailure);
     std::vector<std::string> names = ExtractMapObjectNames(mapText);
     std::ifstream catalogueFile(catalogue / "static.ini", std::ios::binary);
-    std::string catalogueBytes((std::istreambuf_iterator<char>(catalogueFile)), std::istreambuf_iterator<char>());
+    std::string catalogueBytes((std::istreambuf_iterator<char>(catalogueFile)),
+                               std::istreambuf_iterator<char>());
     std::vector<std::string> sectionNames;
     LineReader catalogueLines = LinesOf(catalogueBytes);
-    ForEachBuildingSectionName(catalogueLines, [&](std::string_view name) { sectionNames.emplace_back(name); });
+    ForEachBuildingSectionName(catalogueLines,
+                               [&](std::string_view name) { sectionNames.emplace_back(name); });
     const std::vector<std::string_view> sections(sectionNames.begin(), sectionNames.end());
     // The lookup as the check makes it: the map's names in a table, the catalogue read past them.
     auto lookUp = [&catalogueBytes](const std::vector<std::string>& placed) {

@@ -9,8 +9,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 source tools/script-helpers.sh
 ensure_packages cmake make g++ libgtest-dev googletest g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 \
-    wine wine64 fonts-wine fonts-dejavu-core xvfb xauth imagemagick x11-utils clang libclang-rt-14-dev zip unzip \
-    nlohmann-json3-dev python3-jsonschema
+    wine wine64 fonts-wine fonts-dejavu-core xvfb xauth imagemagick x11-utils clang clang-format libclang-rt-14-dev \
+    zip unzip nlohmann-json3-dev python3-jsonschema
 
 passed=0
 failed=0
@@ -52,6 +52,25 @@ if cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DVERRANT_SANITIZE=ON -DV
 else
     fail "native build (see $logs/native-build.log)"
     tail -n 30 "$logs/native-build.log"
+fi
+
+# Every source file as .clang-format lays it out.
+sources=$(find src tests tools bench -name '*.cpp' -o -name '*.h')
+if clang-format --dry-run --Werror $sources >"$logs/format.log" 2>&1; then
+    pass "clang-format"
+else
+    fail "clang-format (see $logs/format.log)"
+    head -n 20 "$logs/format.log"
+fi
+
+# Release: what the optimizer sees warns otherwise than Debug does.
+if cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVERRANT_TESTS=ON -DVERRANT_WERROR=ON \
+        >"$logs/release-configure.log" 2>&1 &&
+    cmake --build build/release -j"$jobs" >"$logs/release-build.log" 2>&1; then
+    pass "Release build, warning-free"
+else
+    fail "Release build (see $logs/release-build.log)"
+    grep -E 'warning|error' "$logs/release-build.log" | head -n 20
 fi
 
 # Windows: the program, verrant-cli.exe and the end-to-end driver, warning-free.

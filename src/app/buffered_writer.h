@@ -12,7 +12,7 @@
 // goes out as it is, uncopied, after what was held before it. The first write that fails stops the
 // writing and is kept; later writes are taken and dropped, so that a caller may go on with its pass.
 class BufferedWriter {
-public:
+   public:
     static constexpr std::size_t BlockSize = 1 << 16;
     // Hands text to its place; false, with the failure, when it did not all get there.
     using Output = std::function<bool(std::string_view text, FileFailure& failure)>;
@@ -29,7 +29,7 @@ public:
     bool Failed() const { return static_cast<bool>(failure_); }
     const FileFailure& Failure() const { return failure_; }
 
-private:
+   private:
     void Out(std::string_view text);
 
     Output output_;

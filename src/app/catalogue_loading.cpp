@@ -25,7 +25,8 @@ Message CatalogueReadsWhole(const std::string& folder) {
     LineReader catalogue;
     if (OpenCatalogueSilently(folder, catalogue)) {
         std::string_view line;
-        while (NextPhysicalLine(catalogue, line)) {}
+        while (NextPhysicalLine(catalogue, line)) {
+        }
         if (!catalogue.ReadFailed()) return {};
     }
     Message told = CatalogueFailure(catalogue, CantOpenCatalogue);

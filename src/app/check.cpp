@@ -86,7 +86,8 @@ CheckOutcome RunAlone(const RunningCheck& running, const Message& notOpened) {
     }
     check.Start();
     FeedLines(catalogue, {&check});
-    const Message failure = catalogue.ReadFailed() ? CatalogueFailure(catalogue, CantReadCatalogue) : Message();
+    const Message failure =
+        catalogue.ReadFailed() ? CatalogueFailure(catalogue, CantReadCatalogue) : Message();
     catalogue = LineReader();  // closed, and its room given back, before the check reads on
     const CheckEnd end = check.Finish(!failure);
     if (failure) run.Tell(failure);
@@ -95,7 +96,8 @@ CheckOutcome RunAlone(const RunningCheck& running, const Message& notOpened) {
 
 std::vector<CheckOutcome> RunTogether(std::span<const RunningCheck> checks) {
     std::vector<Check*> begun;
-    for (const RunningCheck& running : checks) begun.push_back(running.check.Begin() ? &running.check : nullptr);
+    for (const RunningCheck& running : checks)
+        begun.push_back(running.check.Begin() ? &running.check : nullptr);
     LineReader catalogue;
     const bool opened =
         !checks.empty() && OpenCatalogueSilently(checks.front().run.input.catalogueFolder, catalogue);
@@ -106,7 +108,7 @@ std::vector<CheckOutcome> RunTogether(std::span<const RunningCheck> checks) {
         for (Check* check : taking) check->Start();
         FeedLines(catalogue, taking);
     }
-    const Message failure = !opened                 ? CatalogueFailure(catalogue, CantOpenCatalogue)
+    const Message failure = !opened                  ? CatalogueFailure(catalogue, CantOpenCatalogue)
                             : catalogue.ReadFailed() ? CatalogueFailure(catalogue, CantReadCatalogue)
                                                      : Message();
     catalogue = LineReader();

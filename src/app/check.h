@@ -38,10 +38,10 @@ using SharedReadings = std::map<std::type_index, std::weak_ptr<void>>;
 
 // What a check's run was given: its input, the sinks of its findings and lines, and what it shares.
 class CheckRun {
-public:
+   public:
     // The sinks beside the check's report: the progress list, a writer of findings as data.
-    CheckRun(const CheckInput& input, std::vector<FindingSink*> sinks, ReportSink& report, SharedReadings& readings,
-             bool shared, bool listing, bool detailed);
+    CheckRun(const CheckInput& input, std::vector<FindingSink*> sinks, ReportSink& report,
+             SharedReadings& readings, bool shared, bool listing, bool detailed);
 
     const CheckInput& input;
     const bool shared;    // the catalogue's read is shared with other checks
@@ -77,7 +77,7 @@ public:
     const std::string& Summary() const { return summary_; }
     const std::vector<FindingSink*>& Sinks() const { return sinks_; }
 
-private:
+   private:
     std::vector<FindingSink*> sinks_;
     ReportSink& report_;
     SharedReadings& readings_;
@@ -87,7 +87,7 @@ private:
 };
 
 class Check {
-public:
+   public:
     virtual ~Check() = default;
     // Before static.ini opens: false when the check cannot go on (it told why).
     virtual bool Begin() { return true; }
@@ -104,7 +104,7 @@ public:
 // Makes a check for a run; each row of the command table that is a check names one. It is given as a
 // function or not at all, never as a null one, so that whether a row has a check is known at compile time.
 class CheckMaker {
-public:
+   public:
     using Function = std::unique_ptr<Check> (*)(CheckRun& run);
     constexpr CheckMaker() = default;
     constexpr CheckMaker(Function make) : make_(make), given_(true) {}
@@ -112,7 +112,7 @@ public:
     constexpr explicit operator bool() const { return given_; }
     std::unique_ptr<Check> operator()(CheckRun& run) const { return make_(run); }
 
-private:
+   private:
     Function make_ = nullptr;
     bool given_ = false;
 };

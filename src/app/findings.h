@@ -28,17 +28,17 @@ struct TextLine {
 // What a check found. The views hold while the sinks have it; "" and 0 stand for none.
 struct Finding {
     static constexpr std::size_t LastLine = static_cast<std::size_t>(-1);
-    int kind = 0;                         // its place among its check's kinds
+    int kind = 0;                          // its place among its check's kinds
     std::span<const TextLine> lines = {};  // what the report writes for it, in order
-    std::size_t messageLine = LastLine;   // the one of them that says it: the message of the documents
-    long long line = 0;                   // physical line of static.ini: the object's header or the line itself
-    std::string_view section = {};             // the object's section name
-    long long otherLine = 0;              // the next header of the same section name (doubled objects)
-    std::string_view field = {};               // Mesh, MeshLive or MeshDead
-    std::string_view mesh = {};                // the mesh path as the check keeps it
-    std::string_view map = {};                 // the map file: relative to the maps folder as the report names it,
-                                          // else in full
-    std::string_view text = {};                // the offending line itself (irregular entries)
+    std::size_t messageLine = LastLine;    // the one of them that says it: the message of the documents
+    long long line = 0;             // physical line of static.ini: the object's header or the line itself
+    std::string_view section = {};  // the object's section name
+    long long otherLine = 0;        // the next header of the same section name (doubled objects)
+    std::string_view field = {};    // Mesh, MeshLive or MeshDead
+    std::string_view mesh = {};     // the mesh path as the check keeps it
+    std::string_view map = {};      // the map file: relative to the maps folder as the report names it,
+                                    // else in full
+    std::string_view text = {};     // the offending line itself (irregular entries)
 
     std::string MessageText() const;
 };
@@ -57,7 +57,7 @@ struct CheckOutcome {
 
 // Takes the findings of one check as they come, and how the check ended.
 class FindingSink {
-public:
+   public:
     virtual ~FindingSink() = default;
     virtual void Found(const Finding& finding) = 0;
     // A line of the progress list, a text followed by more; the list starts empty again.

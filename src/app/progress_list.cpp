@@ -16,4 +16,6 @@ void CloseProgressList() {
 
 void ClearProgressList() { ClearListControl(ProgressList); }
 
-void AddProgressLine(std::string_view text, std::string_view more) { AppendListLine(ProgressList, text, more); }
+void AddProgressLine(std::string_view text, std::string_view more) {
+    AppendListLine(ProgressList, text, more);
+}

@@ -14,7 +14,7 @@ void AddProgressLine(std::string_view text, std::string_view more = {});
 
 // The progress list as a sink of a check's lines; the findings are the report's.
 class ProgressListSink : public FindingSink {
-public:
+   public:
     void Found(const Finding&) override {}
     void Progress(std::string_view text, std::string_view more) override { AddProgressLine(text, more); }
     void ClearProgress() override { ClearProgressList(); }

@@ -124,5 +124,6 @@ bool StartTextViewer(const std::string& fileName, const std::string& workingFold
 }
 
 void OpenCatalogueInViewer(const std::string& catalogueFolder) {
-    if (!StartTextViewer("static.ini", catalogueFolder)) ShowMessage("static.ini failure", "Can't open static.ini");
+    if (!StartTextViewer("static.ini", catalogueFolder))
+        ShowMessage("static.ini failure", "Can't open static.ini");
 }

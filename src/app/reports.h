@@ -48,14 +48,15 @@ struct ReportShape {
 // A check's report as a sink of its findings: each finding's lines as they come, the report put in
 // place and opened when the check ends; dropped when the check could not run.
 class ReportSink : public FindingSink {
-public:
-    ReportSink(std::string fileName, const ReportShape& shape) : fileName_(std::move(fileName)), shape_(shape) {}
+   public:
+    ReportSink(std::string fileName, const ReportShape& shape)
+        : fileName_(std::move(fileName)), shape_(shape) {}
     // Makes the report now; false when it cannot be made.
     bool Make();
     void Found(const Finding& finding) override;
     void End(CheckOutcome& outcome) override;
 
-private:
+   private:
     std::string fileName_;
     const ReportShape& shape_;
     ReportFile report_;

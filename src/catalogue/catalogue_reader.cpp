@@ -91,7 +91,8 @@ bool LineReader::ReadOn(std::size_t keepFrom, std::size_t& dropped) {
 
 std::string_view LineReader::Ahead(std::size_t count) {
     std::size_t dropped = 0;
-    while (Size() - position_ < count && ReadOn(position_, dropped)) {}
+    while (Size() - position_ < count && ReadOn(position_, dropped)) {
+    }
     return std::string_view(Data() + position_, Size() - position_);
 }
 
@@ -106,7 +107,8 @@ std::shared_ptr<char> LineReader::ShareLongText(std::string_view text) {
     for (const SharedBlock& shared : shared_)
         if (std::shared_ptr<char> block = shared.block.lock())
             if (text.data() >= block.get() && text.data() + text.size() <= shared.end) return block;
-    if (file_ == 0 || buffer_ == nullptr || text.data() < buffer_ || text.data() + text.size() > buffer_ + position_)
+    if (file_ == 0 || buffer_ == nullptr || text.data() < buffer_ ||
+        text.data() + text.size() > buffer_ + position_)
         return nullptr;
     const std::size_t rest = size_ - position_, room = rest + blockSize_ + 1;
     char* fresh = static_cast<char*>(std::malloc(room));
@@ -237,7 +239,8 @@ std::string_view ObjectNameOf(std::string_view header) {
     std::size_t dollar = header.find('$');
     std::size_t start = dollar == std::string_view::npos ? 0 : dollar + 1;
     std::size_t next = header.find('$', start);
-    std::string_view name = header.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
+    std::string_view name =
+        header.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
     if (!name.empty()) name.remove_suffix(1);
     return name;
 }

@@ -13,7 +13,7 @@
 // size takes no more memory than a block and its longest line. A line comes out as a view that
 // holds until the next line is taken; bytes held in memory must outlive the reader.
 class LineReader {
-public:
+   public:
     LineReader() = default;
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -36,7 +36,7 @@ public:
     // text and for text not read from a file, which the keeper copies.
     std::shared_ptr<char> ShareLongText(std::string_view text);
 
-private:
+   private:
     friend LineReader LinesOf(const std::string& bytes);
     friend LineReader LinesOfFile(Handle file, std::size_t blockSize);
     friend bool NextPhysicalLine(LineReader& reader, std::string_view& line);
@@ -74,14 +74,14 @@ private:
 // Text kept past the line it came from: a long one shares the reader's block, a short one is
 // copied, so that a kept text costs one copy of its line at most.
 class KeptText {
-public:
+   public:
     KeptText() = default;
     KeptText(LineReader& reader, std::string_view text) { Keep(reader, text); }
     // Keeps the text instead of the one kept so far; a short one is copied into the room it had.
     void Keep(LineReader& reader, std::string_view text);
     std::string_view View() const { return block_ ? shared_ : std::string_view(copy_); }
 
-private:
+   private:
     std::shared_ptr<char> block_;
     std::string_view shared_;
     std::string copy_;
@@ -107,7 +107,8 @@ std::string_view SectionNameByEnds(std::string_view header);
 std::string_view ObjectNameOf(std::string_view header);
 // Takes the catalogue's lines one at a time, each as read and as a catalogue line, so that several
 // checks can share one read of it; false once it needs no more. The lines hold until the next is taken.
-using LineConsumer = std::function<bool(LineReader& reader, std::string_view physical, std::string_view line)>;
+using LineConsumer =
+    std::function<bool(LineReader& reader, std::string_view physical, std::string_view line)>;
 // Gives every line to each consumer still taking lines, until none is or the lines end.
 void FeedPhysicalLines(LineReader& reader, std::vector<LineConsumer>& consumers);
 void FeedPhysicalLines(LineReader& reader, LineConsumer consumer);

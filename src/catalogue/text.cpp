@@ -13,12 +13,17 @@ std::size_t FindLowered(std::string_view text, std::string_view part) {
     auto lowered = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     auto at = std::search(text.begin(), text.end(), part.begin(), part.end(),
                           [&](char c, char wanted) { return lowered(c) == wanted; });
-    return at == text.end() && !part.empty() ? std::string_view::npos : static_cast<std::size_t>(at - text.begin());
+    return at == text.end() && !part.empty() ? std::string_view::npos
+                                             : static_cast<std::size_t>(at - text.begin());
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 // Built piece by piece: "(" + std::to_string(n) + ")" trips a false -Wrestrict in GCC 12 at -O2.
 std::string NumberInParentheses(long long number) {

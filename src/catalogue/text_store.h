@@ -10,7 +10,7 @@
 #include <vector>
 
 class TextStore {
-public:
+   public:
     // Keeps a copy of the text, with every byte from turned into to.
     std::string_view Keep(std::string_view text, char from = '\0', char to = '\0');
     // The same for text the reader has taken: a long one is kept in the reader's block, turned
@@ -19,7 +19,7 @@ public:
     // Whether it keeps a text in a reader's block: a line of a megabyte or more.
     bool HoldsLongText() const { return !shared_.empty(); }
 
-private:
+   private:
     std::deque<std::string> blocks_;  // each filled no further than the room reserved for it
     std::vector<std::shared_ptr<char>> shared_;
 };

@@ -26,7 +26,8 @@ void NoteLaterHeader(DoubledWindow& window, std::string_view name, long long lin
 // A header of the window, paired with the latest place of its name before it.
 void HoldHeader(DoubledWindow& window, long long line) {
     // The table grows with the names, so that a small catalogue does not pay for a full window.
-    if (2 * window.held.names.size() > window.latest.slots.size()) GrowNameTable(window.latest, window.held.names);
+    if (2 * window.held.names.size() > window.latest.slots.size())
+        GrowNameTable(window.latest, window.held.names);
     window.next.push_back(-1);
     if (window.keepLines) {
         window.lines.push_back(line);
@@ -61,8 +62,9 @@ bool TakeDoubledLine(DoubledWindow& window, LineReader& reader, std::string_view
     return !window.full || window.waiting > 0;
 }
 
-long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, bool keepLines, Message& readFailure,
-                           const std::function<void(const NamedObject&)>& sink, std::optional<DoubledWindow>& window) {
+long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, bool keepLines,
+                           Message& readFailure, const std::function<void(const NamedObject&)>& sink,
+                           std::optional<DoubledWindow>& window) {
     long long first = 0;
     for (;;) {
         if (first > 0 || !window) {
@@ -74,7 +76,9 @@ long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, boo
                 window.emplace(limits, keepLines);
                 window->following = first;
                 std::string_view physical;
-                while (NextPhysicalLine(reader, physical) && TakeDoubledLine(*window, reader, TrimBlanks(physical))) {}
+                while (NextPhysicalLine(reader, physical) &&
+                       TakeDoubledLine(*window, reader, TrimBlanks(physical))) {
+                }
             }
             // A later pass that does not open is a read that failed partway.
             if (!opened || reader.ReadFailed()) {
@@ -126,11 +130,12 @@ CheckEnd DoubledObjects::Finish(bool whole) {
             run_.Progress(ruler);
         }
         const TextLine lines[] = {{line}};
-        run_.Found({.lines = lines, .line = object.line, .section = object.name, .otherLine = object.nextLine});
+        run_.Found(
+            {.lines = lines, .line = object.line, .section = object.name, .otherLine = object.nextLine});
     };
     Message readFailure;
-    const long long objects = PairDoubledNames(CataloguePasses(run_.input.catalogueFolder), run_.window, run_.detailed,
-                                               readFailure, show, window_);
+    const long long objects = PairDoubledNames(CataloguePasses(run_.input.catalogueFolder), run_.window,
+                                               run_.detailed, readFailure, show, window_);
     window_.reset();
     if (objects < 0) {
         run_.Tell(readFailure);

@@ -44,19 +44,20 @@ bool TakeDoubledLine(DoubledWindow& window, LineReader& reader, std::string_view
 // a pass did not open or was not read whole (the sink may have had some headers by then), with the
 // reader's reason in readFailure. A first window read ahead in window takes the place of the first
 // pass; each window is let go before the next comes in.
-long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, bool keepLines, Message& readFailure,
-                           const std::function<void(const NamedObject&)>& sink, std::optional<DoubledWindow>& window);
+long long PairDoubledNames(const CataloguePass& openPass, NameWindow limits, bool keepLines,
+                           Message& readFailure, const std::function<void(const NamedObject&)>& sink,
+                           std::optional<DoubledWindow>& window);
 std::string DoubledObjectLine(const NamedObject& object);
 
 // The check: a finding per pair, in the order of the first header.
 class DoubledObjects : public Check {
-public:
+   public:
     explicit DoubledObjects(CheckRun& run) : run_(run) {}
     void Start() override;
     bool TakeLine(LineReader& reader, std::string_view physical, std::string_view line) override;
     CheckEnd Finish(bool whole) override;
 
-private:
+   private:
     CheckRun& run_;
     std::optional<DoubledWindow> window_;
 };

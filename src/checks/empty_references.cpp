@@ -25,7 +25,7 @@ bool EmptyReferences::TakeLine(LineReader& reader, std::string_view, std::string
     }
     if (line != "Mesh" && line != "MeshLive" && line != "MeshDead") return true;
     const std::string ruler(14, '*'), object = "Object " + std::to_string(objectNumber_),
-                      said = "Empty reference: " + std::string(line);
+                                      said = "Empty reference: " + std::string(line);
     const TextLine lines[] = {{ruler}, {object}, {sectionName_.View()}, {said}};
     if (run_.listing) {
         DrainPendingEvents();

@@ -9,13 +9,13 @@
 // The check: a finding per key without a value, as the lines come. Its report stands even with
 // nothing found.
 class EmptyReferences : public Check {
-public:
+   public:
     explicit EmptyReferences(CheckRun& run) : run_(run) {}
     void Start() override;
     bool TakeLine(LineReader& reader, std::string_view physical, std::string_view line) override;
     CheckEnd Finish(bool whole) override;
 
-private:
+   private:
     CheckRun& run_;
     bool reportMade_ = false;
     int objectNumber_ = -1;  // -1 before the first building header

@@ -78,11 +78,13 @@ bool CutMeshValue(LineReader& reader, std::string_view line, TextStore& text, st
     return true;
 }
 
-LineConsumer MeshLines(std::function<bool(LineReader&, std::string_view title, std::string_view header)> onHeader,
-                       std::function<void(LineReader&, const MeshSlot& slot, std::string_view line)> onMeshLine) {
+LineConsumer MeshLines(
+    std::function<bool(LineReader&, std::string_view title, std::string_view header)> onHeader,
+    std::function<void(LineReader&, const MeshSlot& slot, std::string_view line)> onMeshLine) {
     enum class At { BeforeGroups, FirstTitle, Title, Entries };
     return [onHeader = std::move(onHeader), onMeshLine = std::move(onMeshLine), at = At::BeforeGroups,
-            title = KeptText(), headed = false](LineReader& reader, std::string_view physical, std::string_view line) mutable {
+            title = KeptText(),
+            headed = false](LineReader& reader, std::string_view physical, std::string_view line) mutable {
         switch (at) {
             case At::BeforeGroups:
                 if (line == GroupMarker) at = At::FirstTitle;
@@ -127,14 +129,16 @@ LineConsumer MeshIndexLines(MeshIndex& index, std::size_t first, std::size_t lim
     };
     auto walk = std::make_shared<Walk>();  // the two steps' own
     return MeshLines(
-        [&index, walk, first, limit](LineReader& reader, std::string_view groupTitle, std::string_view header) {
+        [&index, walk, first, limit](LineReader& reader, std::string_view groupTitle,
+                                     std::string_view header) {
             if (walk->headers >= first && walk->headers - first == limit) {
                 index.whole = false;
                 return false;
             }
             walk->inWindow = walk->headers++ >= first;
             if (!walk->inWindow) return true;
-            if (index.entries.empty() || groupTitle != walk->title) walk->title = index.text.Keep(reader, groupTitle);
+            if (index.entries.empty() || groupTitle != walk->title)
+                walk->title = index.text.Keep(reader, groupTitle);
             MeshIndexEntry entry;
             entry.title = walk->title;
             entry.sectionName = index.text.Keep(reader, SectionNameByEnds(header));
@@ -159,7 +163,9 @@ namespace {
 bool IsSet(std::string_view mesh) { return !mesh.empty(); }
 bool IsMissing(std::string_view mesh, bool found) { return IsSet(mesh) && !found; }
 
-std::string ObjectLine(const MeshIndexEntry& entry) { return "Object (" + std::to_string(entry.number) + ")"; }
+std::string ObjectLine(const MeshIndexEntry& entry) {
+    return "Object (" + std::to_string(entry.number) + ")";
+}
 
 SinkLine FoundLine(const std::string& key, std::string_view mesh, bool found) {
     return {(found ? "Found: " : "Not found: ") + key + " ", mesh};
@@ -246,7 +252,10 @@ void FindSharedLiveDeadMeshes(const std::vector<MeshIndexEntry>& index, CheckRun
     for (const MeshIndexEntry& entry : index) {
         if (!SharesLiveDeadMesh(entry)) continue;
         const std::string object = ObjectLine(entry);
-        const TextLine lines[] = {{EntryRuler}, {object}, {"", entry.sectionName}, {"MeshLive: ", entry.meshLive},
+        const TextLine lines[] = {{EntryRuler},
+                                  {object},
+                                  {"", entry.sectionName},
+                                  {"MeshLive: ", entry.meshLive},
                                   {"MeshDead: ", entry.meshDead}};
         run.Found({.lines = lines,
                    .messageLine = 3,
@@ -271,7 +280,8 @@ void ExcludeStandardTitles(std::vector<MeshIndexEntry>& index, const LineSink& a
     for (std::size_t t = 0; t < StandardTitles.size(); ++t) titlePlace.emplace(StandardTitles[t], t);
     std::vector<std::vector<MeshIndexEntry*>> byTitle(StandardTitles.size());
     for (MeshIndexEntry& entry : index)
-        if (auto place = titlePlace.find(entry.title); place != titlePlace.end()) byTitle[place->second].push_back(&entry);
+        if (auto place = titlePlace.find(entry.title); place != titlePlace.end())
+            byTitle[place->second].push_back(&entry);
     for (std::size_t t = 0; t < StandardTitles.size(); ++t) {
         if (add) AddLines({StepRuler, "Excluding " + StandardTitles[t], " "}, add);
         DrainPendingEvents();
@@ -293,15 +303,16 @@ Message ListStandardTitlesByReading(const std::string& catalogueFolder, std::siz
     auto readHeaders = [&](const std::function<void(std::size_t title, std::string_view header)>& onHeader) {
         LineReader catalogue;
         if (OpenCatalogueSilently(catalogueFolder, catalogue)) {
-            FeedPhysicalLines(catalogue, MeshLines(
-                                             [&](LineReader&, std::string_view title, std::string_view header) {
-                                                 auto standard =
-                                                     std::find(StandardTitles.begin(), StandardTitles.end(), title);
-                                                 if (standard != StandardTitles.end())
-                                                     onHeader(standard - StandardTitles.begin(), header);
-                                                 return true;
-                                             },
-                                             [](LineReader&, const MeshSlot&, std::string_view) {}));
+            FeedPhysicalLines(catalogue,
+                              MeshLines(
+                                  [&](LineReader&, std::string_view title, std::string_view header) {
+                                      auto standard =
+                                          std::find(StandardTitles.begin(), StandardTitles.end(), title);
+                                      if (standard != StandardTitles.end())
+                                          onHeader(standard - StandardTitles.begin(), header);
+                                      return true;
+                                  },
+                                  [](LineReader&, const MeshSlot&, std::string_view) {}));
             if (!catalogue.ReadFailed()) return true;
         }
         failure = CatalogueFailure(catalogue, CantReadCatalogue);
@@ -312,8 +323,10 @@ Message ListStandardTitlesByReading(const std::string& catalogueFolder, std::siz
     std::vector<std::vector<std::string_view>> names(StandardTitles.size());
     std::vector<bool> allKept(StandardTitles.size(), true);
     bool whole = readHeaders([&](std::size_t title, std::string_view header) {
-        if (keptNames++ < windowEntries) names[title].push_back(kept.Keep(SectionNameByEnds(header)));
-        else allKept[title] = false;
+        if (keptNames++ < windowEntries)
+            names[title].push_back(kept.Keep(SectionNameByEnds(header)));
+        else
+            allKept[title] = false;
     });
     AddLines({StepRuler, "Excluding Standard Titles", " "}, add);
     for (std::size_t t = 0; whole && t < StandardTitles.size(); ++t) {
@@ -392,7 +405,8 @@ bool MeshReferences::MakeIndex() {
     const LineSink add = run_.listing ? ToProgress(run_) : LineSink();
     if (!shared_->index.whole) {
         if (add) {
-            if (Message failure = ListStandardTitlesByReading(run_.input.catalogueFolder, windowEntries_, add)) {
+            if (Message failure =
+                    ListStandardTitlesByReading(run_.input.catalogueFolder, windowEntries_, add)) {
                 Close();
                 run_.Tell(failure);
                 return false;
@@ -421,7 +435,9 @@ CheckEnd MeshReferences::Search() {
     MeshIndex later;  // a window after the first, when the catalogue has more than one
     MeshIndex* window = &shared_->index;
     for (bool first = true;; first = false) {
-        if (missingMode) SearchModMeshFolders(window->entries, run_.input.modsRoot, bar_, visits_, first ? list : LineSink());
+        if (missingMode)
+            SearchModMeshFolders(window->entries, run_.input.modsRoot, bar_, visits_,
+                                 first ? list : LineSink());
         if (list && first) {
             if (missingMode) {
                 AddLines({" ", StepRuler, "Starting output", " "}, list);
@@ -430,9 +446,10 @@ CheckEnd MeshReferences::Search() {
                 AddLines({" ", SharedRuler, "Using the same MeshLive/MeshDead", SharedRuler, " "}, list);
             }
         }
-        if (list) listed = (missingMode ? ListMissingMeshes(window->entries, list)
-                                        : ListSharedLiveDeadMeshes(window->entries, list)) ||
-                           listed;
+        if (list)
+            listed = (missingMode ? ListMissingMeshes(window->entries, list)
+                                  : ListSharedLiveDeadMeshes(window->entries, list)) ||
+                     listed;
         if (missingMode)
             FindMissingMeshes(window->entries, run_);
         else

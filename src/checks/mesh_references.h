@@ -58,8 +58,9 @@ using LineSink = std::function<void(const SinkLine&)>;
 // Walks the catalogue after its first group marker: each building header with its group's title,
 // and each mesh key line with the slot it sets in the entry of the header before it.
 // onHeader ends the walk by returning false.
-LineConsumer MeshLines(std::function<bool(LineReader&, std::string_view title, std::string_view header)> onHeader,
-                       std::function<void(LineReader&, const MeshSlot& slot, std::string_view line)> onMeshLine);
+LineConsumer MeshLines(
+    std::function<bool(LineReader&, std::string_view title, std::string_view header)> onHeader,
+    std::function<void(LineReader&, const MeshSlot& slot, std::string_view line)> onMeshLine);
 
 // The entries of building headers after the first group marker, from the first-th on and as many
 // as the limit, with the text they view.
@@ -100,14 +101,14 @@ struct SharedMeshIndex {
 // (entries whose MeshLive and MeshDead are the same file): a finding per missing mesh, or per entry.
 // Each report stands even with nothing found.
 class MeshReferences : public Check {
-public:
+   public:
     MeshReferences(CheckRun& run, MeshCheck check, std::size_t windowEntries = MeshWindowEntries)
         : run_(run), check_(check), windowEntries_(windowEntries) {}
     bool Begin() override;
     bool TakeLine(LineReader& reader, std::string_view physical, std::string_view line) override;
     CheckEnd Finish(bool whole) override;
 
-private:
+   private:
     bool MakeIndex();
     CheckEnd Search();
     // The catalogue's window from the first-th entry on; false, with the user told, when it could not
@@ -119,8 +120,8 @@ private:
     const MeshCheck check_;
     const std::size_t windowEntries_;
     std::shared_ptr<SharedMeshIndex> shared_;  // let go once the check has finished
-    LineConsumer fill_;        // fills the shared index from the run's read, when this check does
-    bool readAhead_ = false;   // the shared index holds the first window of the run's read
+    LineConsumer fill_;       // fills the shared index from the run's read, when this check does
+    bool readAhead_ = false;  // the shared index holds the first window of the run's read
     Handle waitWindow_ = 0;
     Handle bar_ = 0;
     VisitCounter visits_;  // counted on over the windows, so the bar moves as for one

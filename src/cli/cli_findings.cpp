@@ -15,9 +15,12 @@ const std::string ItemMargin(2 * ItemDepth, ' ');
 
 const char* StatusWord(CheckStatus status) {
     switch (status) {
-        case CheckStatus::Findings: return "findings";
-        case CheckStatus::Clean: return "clean";
-        case CheckStatus::CouldNotRun: break;
+        case CheckStatus::Findings:
+            return "findings";
+        case CheckStatus::Clean:
+            return "clean";
+        case CheckStatus::CouldNotRun:
+            break;
     }
     return "could not run";
 }
@@ -34,7 +37,7 @@ std::pair<std::string, std::string> CutAt(const std::string& text, const std::st
 
 // Items written to a scratch file as they come, with ",\n" between them, and read back once.
 class FindingsDocument::Spool {
-public:
+   public:
     ~Spool() { CloseFile(file_); }
     void Add(std::string_view item) {
         if (file_ == 0 && !Open()) return;
@@ -48,7 +51,8 @@ public:
         if (!failure_) failure_ = text_.Failure();
         if (!ReadFromStart(file_)) failure_ = {"read", "a scratch file", "it cannot be read back"};
         char block[1 << 16];
-        for (std::size_t got; !failure_ && (got = ReadBytes(file_, block, sizeof block)) > 0;) out.Write({block, got});
+        for (std::size_t got; !failure_ && (got = ReadBytes(file_, block, sizeof block)) > 0;)
+            out.Write({block, got});
         if (!failure_) failure_ = FailureOf(file_);
         CloseFile(std::exchange(file_, 0));
         items_ = 0;
@@ -65,7 +69,7 @@ public:
     std::size_t Items() const { return items_; }
     const FileFailure& Failure() const { return failure_; }
 
-private:
+   private:
     bool Open() {
         file_ = CreateScratchFile(&failure_);
         text_ = BufferedWriter(file_);
@@ -84,9 +88,13 @@ struct FindingsDocument::Rule {
 
 // A check's findings in UTF-8, each left out or kept, and how it ended.
 class FindingsDocument::CheckSink : public FindingSink {
-public:
+   public:
     CheckSink(FindingsDocument& document, const Command& row, std::size_t index)
-        : document_(document), row_(row), index_(index), command_(CliWords(row)), ruleId_(RuleIdOf(command_)) {}
+        : document_(document),
+          row_(row),
+          index_(index),
+          command_(CliWords(row)),
+          ruleId_(RuleIdOf(command_)) {}
 
     void Found(const Finding& finding) override {
         const int codePage = document_.places_.codePage;
@@ -153,8 +161,8 @@ void FindingsDocument::EndCheck(CheckSink& check, const CheckOutcome& outcome) {
     if (status == CheckStatus::Findings && check.kept == 0) status = CheckStatus::Clean;
     const std::string reason =
         status != CheckStatus::CouldNotRun ? ""
-        : outcome.reason                   ? PathToUtf8(outcome.reason.title + ": " + outcome.reason.text, places_.codePage)
-                                           : "see standard error";
+        : outcome.reason ? PathToUtf8(outcome.reason.title + ": " + outcome.reason.text, places_.codePage)
+                         : "see standard error";
     leftOut_ += check.baselined;
     anyLeft_ = anyLeft_ || check.kept > 0;
     Spool& findings = check.spool;
@@ -165,7 +173,9 @@ void FindingsDocument::EndCheck(CheckSink& check, const CheckOutcome& outcome) {
     }
     if (format_ != DocumentFormat::Json) return;
     const std::string report =
-        outcome.report.empty() ? "" : PathToUtf8(SystemPathOf(places_.reportFolder + outcome.report), places_.codePage);
+        outcome.report.empty()
+            ? ""
+            : PathToUtf8(SystemPathOf(places_.reportFolder + outcome.report), places_.codePage);
     json entry = {{"command", check.command_},
                   {"status", StatusWord(status)},
                   {"reason", reason.empty() ? json(nullptr) : json(reason)},
@@ -201,8 +211,9 @@ FileFailure FindingsDocument::Finish() {
                          {"shortDescription", {{"text", rule.summary}}},
                          {"help", {{"text", "verrant-cli " + rule.command + ": " + rule.summary}}}});
         if (!rule.ran)
-            notifications.push_back({{"level", "error"},
-                                     {"message", {{"text", rule.command + " could not run: " + rule.reason}}}});
+            notifications.push_back(
+                {{"level", "error"},
+                 {"message", {{"text", rule.command + " could not run: " + rule.reason}}}});
     }
     json invocation = {{"executionSuccessful", notifications.empty()}};
     if (!notifications.empty()) invocation["toolExecutionNotifications"] = std::move(notifications);

@@ -26,7 +26,7 @@ struct DocumentPlaces {
 };
 
 class FindingsDocument : public FindingsWriter {
-public:
+   public:
     FindingsDocument(DocumentFormat format, DocumentPlaces places, Baseline baseline, BufferedWriter& out,
                      const char* version);
     ~FindingsDocument() override;
@@ -36,7 +36,7 @@ public:
     int LeftOut() const { return leftOut_; }
     bool AnyFindingLeft() const { return anyLeft_; }
 
-private:
+   private:
     class CheckSink;
     class Spool;
     void EndCheck(CheckSink& check, const CheckOutcome& outcome);

@@ -12,7 +12,9 @@
 namespace {
 
 // The program's own form of a host folder: absolute, "\" separators, ending in "\".
-std::string ProgramFolder(const std::string& hostFolder) { return WithTrailingBackslash(ProgramPathOf(hostFolder)); }
+std::string ProgramFolder(const std::string& hostFolder) {
+    return WithTrailingBackslash(ProgramPathOf(hostFolder));
+}
 
 // Finds the catalogue of the tree named by --tree and makes it the catalogue folder, with the maps folder
 // of the same tree; says on standard error where it found it, or where it looked.
@@ -61,7 +63,8 @@ bool UseCommandLineFolders(const CliOptions& options, std::string& reportFolder)
 std::string FolderAsListed(const std::string& folder) {
     std::size_t end = folder.find('\\');
     std::string listed = folder.substr(0, end + 1);  // "\" on Linux, the drive and "\" on Windows
-    for (std::size_t start = end + 1; (end = folder.find('\\', start)) != std::string::npos; start = end + 1) {
+    for (std::size_t start = end + 1; (end = folder.find('\\', start)) != std::string::npos;
+         start = end + 1) {
         const std::string name = folder.substr(start, end - start);
         const std::string found = SubFolderNamed(listed, name);
         listed = found.empty() ? listed + name + "\\" : found;

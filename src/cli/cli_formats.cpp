@@ -77,7 +77,8 @@ std::string SarifResult(const FindingRecord& finding, const std::string& ruleId,
                         const char* level, const SarifPlaces& places, int depth) {
     json location;
     if (finding.line != 0) {
-        location = {{"artifactLocation", {{"uri", FileUri(places.catalogue)}}}, {"region", {{"startLine", finding.line}}}};
+        location = {{"artifactLocation", {{"uri", FileUri(places.catalogue)}}},
+                    {"region", {{"startLine", finding.line}}}};
     } else {
         std::string map = IsAbsolute(finding.map) ? finding.map : places.mapsFolder + finding.map;
         location = {{"artifactLocation", {{"uri", FileUri(map)}}}};
@@ -122,7 +123,7 @@ struct FileBlocks {
 };
 
 class FileByte {
-public:
+   public:
     using iterator_category = std::input_iterator_tag;
     using value_type = char;
     using difference_type = std::ptrdiff_t;
@@ -143,7 +144,7 @@ public:
     }
     bool operator==(const FileByte& other) const { return Ended() == other.Ended(); }
 
-private:
+   private:
     bool Ended() const { return blocks_ == nullptr || !blocks_->More(); }
     FileBlocks* blocks_ = nullptr;
 };
@@ -152,7 +153,7 @@ private:
 // identities of its findings as they come and noting the first thing that makes it no such document.
 // Values outside the parts that count are passed over at any depth.
 class BaselineWalk : public nlohmann::json_sax<json> {
-public:
+   public:
     explicit BaselineWalk(Baseline& identities) : identities_(identities) {}
 
     bool null() override { return Arrive(Kind::Other); }
@@ -170,7 +171,9 @@ public:
     }
     bool end_object() override { return Leave(); }
     bool end_array() override { return Leave(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
 
     // Why the document is none of verrant-cli's; "" when it is one.
     std::string Error() const {
@@ -179,7 +182,7 @@ public:
         return firstCheckError_;
     }
 
-private:
+   private:
     enum class Kind { Object, Array, String, Other };
     enum class Role { Document, Tool, Checks, Check, Findings, Finding, Passed };
     struct Frame {
@@ -250,9 +253,12 @@ private:
     }
 
     void TakeField(const std::string& key, const std::string& text) {
-        for (auto [name, field] : {std::pair{"kind", &FindingRecord::kind}, {"section", &FindingRecord::section},
-                                   {"field", &FindingRecord::field}, {"mesh", &FindingRecord::mesh},
-                                   {"map", &FindingRecord::map}, {"text", &FindingRecord::text}})
+        for (auto [name, field] : {std::pair{"kind", &FindingRecord::kind},
+                                   {"section", &FindingRecord::section},
+                                   {"field", &FindingRecord::field},
+                                   {"mesh", &FindingRecord::mesh},
+                                   {"map", &FindingRecord::map},
+                                   {"text", &FindingRecord::text}})
             if (key == name) finding_.*field = text;
     }
 

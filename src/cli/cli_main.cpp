@@ -29,8 +29,10 @@ bool LoadBaseline(const std::string& file, Baseline& baseline) {
     const bool read = handle != 0 && ReadBaseline(handle, baseline, error);
     if (handle != 0) failure = FailureOf(handle);
     CloseFile(handle);
-    if (failure) std::fprintf(stderr, "verrant-cli: baseline %s\n", failure.Told().c_str());
-    else if (!read) std::fprintf(stderr, "verrant-cli: baseline %s: %s\n", SystemPathOf(file).c_str(), error.c_str());
+    if (failure)
+        std::fprintf(stderr, "verrant-cli: baseline %s\n", failure.Told().c_str());
+    else if (!read)
+        std::fprintf(stderr, "verrant-cli: baseline %s: %s\n", SystemPathOf(file).c_str(), error.c_str());
     return read && !failure;
 }
 
@@ -46,7 +48,8 @@ std::optional<FindingsDocument> DocumentFor(const CliOptions& options, const std
     DocumentPlaces places;
     places.codePage = options.codePage != 0 ? options.codePage : DefaultCodePage;
     places.reportFolder = reportFolder;
-    if (!CatalogueFolder.empty()) places.catalogue = PathToUtf8(SystemPathOf(CatalogueFolder + "static.ini"), places.codePage);
+    if (!CatalogueFolder.empty())
+        places.catalogue = PathToUtf8(SystemPathOf(CatalogueFolder + "static.ini"), places.codePage);
     const std::string mapsFolder = MapsPattern.substr(0, MapsPattern.rfind('\\') + 1);
     if (options.format == "sarif" && !mapsFolder.empty())
         places.mapsFolder = PathToUtf8(SystemPathOf(FolderAsListed(mapsFolder)), places.codePage);
@@ -65,7 +68,8 @@ CommandResult FinishDocument(FindingsDocument& document, const CliOptions& optio
         std::fprintf(stderr, "verrant-cli: findings could not be written: %s\n", failure.Told().c_str());
         return CommandResult::Failed;
     }
-    return result == CommandResult::Findings && !document.AnyFindingLeft() ? CommandResult::NothingFound : result;
+    return result == CommandResult::Findings && !document.AnyFindingLeft() ? CommandResult::NothingFound
+                                                                           : result;
 }
 
 // A standard output that could not take everything fails the run, whatever it found.
@@ -77,12 +81,15 @@ int ExitStatus(CommandResult result, BufferedWriter& out) {
     }
     switch (result) {
         case CommandResult::NothingFound:
-        case CommandResult::Done: return ExitNothingFound;
-        case CommandResult::Findings: return ExitFindings;
+        case CommandResult::Done:
+            return ExitNothingFound;
+        case CommandResult::Findings:
+            return ExitFindings;
         case CommandResult::NoFolder:
             std::fprintf(stderr, "verrant-cli: no catalogue folder: give --catalogue DIR or --tree DIR\n");
             return ExitTrouble;
-        case CommandResult::Failed: break;
+        case CommandResult::Failed:
+            break;
     }
     return ExitTrouble;
 }
@@ -112,8 +119,9 @@ int main(int argc, char** argv) {
 
     BufferedWriter out(WriteToStandardOutput);
     std::optional<FindingsDocument> document = DocumentFor(options, reportFolder, std::move(baseline), out);
-    CommandResult result = RunCommand(*command, mapSelection, options.format == "text" ? PrintSummaryLine : nullptr,
-                                      document ? &*document : nullptr);
+    CommandResult result =
+        RunCommand(*command, mapSelection, options.format == "text" ? PrintSummaryLine : nullptr,
+                   document ? &*document : nullptr);
     if (document && result != CommandResult::NoFolder) result = FinishDocument(*document, options, result);
     return ExitStatus(result, out);
 }

@@ -38,7 +38,8 @@ bool PrepareMapCheck(const CliOptions& options, std::string& selection) {
         }
     } else if (FileFailure failure; !FolderHoldsCatalogue(CatalogueFolder, &failure)) {
         // The desktop program says nothing here, as its folder was found a moment before.
-        std::fprintf(stderr, "static.ini failure: Can't open static.ini\nverrant-cli: %s\n", failure.Told().c_str());
+        std::fprintf(stderr, "static.ini failure: Can't open static.ini\nverrant-cli: %s\n",
+                     failure.Told().c_str());
         return false;
     }
     return true;

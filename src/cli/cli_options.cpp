@@ -8,32 +8,35 @@
 namespace {
 
 void PrintHelp(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: verrant-cli COMMAND (--catalogue DIR | --tree DIR) [--report-dir DIR] [--progress]\n"
-                 "                   [--format text|json|sarif] [--codepage 1252|1251] [--baseline FILE]\n"
-                 "       verrant-cli --help | --version\n"
-                 "  --catalogue DIR   the folder that holds static.ini\n"
-                 "  --tree DIR        the game folder, its mods folder or any folder inside the tree: static.ini\n"
-                 "                    is looked for in mods\\std\\com\\maddox\\il2\\objects\\ there or above\n"
-                 "  --report-dir DIR  where the report is written (default: the current folder)\n"
-                 "  --progress        print the progress list's lines to standard output\n"
-                 "  --map FILE        missing-objects: the map file; without --catalogue or --tree, its tree's\n"
-                 "                    catalogue\n"
-                 "  --all-maps        missing-objects: every map of the tree instead of one\n"
-                 "  --format FORMAT   the checks' findings on standard output instead of the summary: text (the\n"
-                 "                    default), json (one document) or sarif (SARIF 2.1.0); not with --progress\n"
-                 "  --codepage N      json, sarif and --baseline read the catalogue's bytes as Windows-N: 1252\n"
-                 "                    (the default) or 1251 (Cyrillic)\n"
-                 "  --baseline FILE   a document of an earlier --format json run: its findings are left out of\n"
-                 "                    the output and the exit status (reports still list every finding)\n"
-                 "commands:\n");
+    std::fprintf(
+        to,
+        "usage: verrant-cli COMMAND (--catalogue DIR | --tree DIR) [--report-dir DIR] [--progress]\n"
+        "                   [--format text|json|sarif] [--codepage 1252|1251] [--baseline FILE]\n"
+        "       verrant-cli --help | --version\n"
+        "  --catalogue DIR   the folder that holds static.ini\n"
+        "  --tree DIR        the game folder, its mods folder or any folder inside the tree: static.ini\n"
+        "                    is looked for in mods\\std\\com\\maddox\\il2\\objects\\ there or above\n"
+        "  --report-dir DIR  where the report is written (default: the current folder)\n"
+        "  --progress        print the progress list's lines to standard output\n"
+        "  --map FILE        missing-objects: the map file; without --catalogue or --tree, its tree's\n"
+        "                    catalogue\n"
+        "  --all-maps        missing-objects: every map of the tree instead of one\n"
+        "  --format FORMAT   the checks' findings on standard output instead of the summary: text (the\n"
+        "                    default), json (one document) or sarif (SARIF 2.1.0); not with --progress\n"
+        "  --codepage N      json, sarif and --baseline read the catalogue's bytes as Windows-N: 1252\n"
+        "                    (the default) or 1251 (Cyrillic)\n"
+        "  --baseline FILE   a document of an earlier --format json run: its findings are left out of\n"
+        "                    the output and the exit status (reports still list every finding)\n"
+        "commands:\n");
     for (const Command& command : Commands) {
         if (command.cliName) std::fprintf(to, "  %-27s %s\n", CliWords(command).c_str(), command.summary);
     }
-    std::fprintf(to, "exit status: 0 nothing found, catalogue rewritten or list written; 1 findings reported;\n"
-                     "  2 bad usage, or a catalogue, maps folder, report or list that could not be read or written\n"
-                     "  (check-all: 2 when any check could not run, else 1 when any found something);\n"
-                     "  with --baseline, 1 only for findings the baseline does not hold\n");
+    std::fprintf(
+        to,
+        "exit status: 0 nothing found, catalogue rewritten or list written; 1 findings reported;\n"
+        "  2 bad usage, or a catalogue, maps folder, report or list that could not be read or written\n"
+        "  (check-all: 2 when any check could not run, else 1 when any found something);\n"
+        "  with --baseline, 1 only for findings the baseline does not hold\n");
 }
 
 }  // namespace
@@ -74,9 +77,10 @@ bool ParseCliOptions(const std::vector<std::string>& words, CliOptions& options,
         } else if (word == "--codepage") {
             std::string number;
             if (!value(number)) return false;
-            options.codePage = number.find_first_not_of("0123456789") == std::string::npos && number.size() < 6
-                                   ? std::stoi(number)
-                                   : -1;
+            options.codePage =
+                number.find_first_not_of("0123456789") == std::string::npos && number.size() < 6
+                    ? std::stoi(number)
+                    : -1;
             if (!IsKnownCodePage(options.codePage)) {
                 error = "unknown code page " + number + " (1252 and 1251 are known)";
                 return false;
@@ -107,7 +111,9 @@ bool ParseCliOptions(const std::vector<std::string>& words, CliOptions& options,
     return error.empty();
 }
 
-bool FindingsAsData(const CliOptions& options) { return options.format != "text" || !options.baseline.empty(); }
+bool FindingsAsData(const CliOptions& options) {
+    return options.format != "text" || !options.baseline.empty();
+}
 
 std::optional<int> ReadCommandLine(int argc, char** argv, CliOptions& options, const Command*& command) {
     std::string error;

@@ -13,8 +13,7 @@ namespace {
 struct Running {
     Running(const Command& row, const CommandInput& input, SharedReadings& readings, FindingSink* progress,
             bool shared)
-        : report(row.writes, row.report),
-          data(input.findings ? input.findings->Begin(row) : nullptr) {
+        : report(row.writes, row.report), data(input.findings ? input.findings->Begin(row) : nullptr) {
         std::vector<FindingSink*> sinks;
         if (progress) sinks.push_back(progress);
         if (data) sinks.push_back(data.get());
@@ -36,9 +35,12 @@ const Message& NotOpenedOf(const Command& row) {
 
 CommandResult ResultOf(CheckStatus status) {
     switch (status) {
-        case CheckStatus::Findings: return CommandResult::Findings;
-        case CheckStatus::Clean: return CommandResult::NothingFound;
-        case CheckStatus::CouldNotRun: break;
+        case CheckStatus::Findings:
+            return CommandResult::Findings;
+        case CheckStatus::Clean:
+            return CommandResult::NothingFound;
+        case CheckStatus::CouldNotRun:
+            break;
     }
     return CommandResult::Failed;
 }
@@ -76,7 +78,8 @@ std::vector<CheckOutcome> RunChecks(std::span<const Command* const> checks, cons
 CommandResult RunCheckCommand(const Command& check, const CommandInput& input) {
     const Command* const one[] = {&check};
     const CheckOutcome outcome = RunChecks(one, input).front();
-    if (input.summary && !outcome.summary.empty() && (outcome.partial || outcome.status != CheckStatus::CouldNotRun))
+    if (input.summary && !outcome.summary.empty() &&
+        (outcome.partial || outcome.status != CheckStatus::CouldNotRun))
         input.summary(outcome.summary);
     return ResultOf(outcome.status);
 }

@@ -22,7 +22,7 @@
 namespace {
 
 // The two reports of the mesh reference run open alike.
-#define MESH_REPORT_OPENING                                                                              \
+#define MESH_REPORT_OPENING                                                                             \
     "Obects sorted within standard titles (example: 'Title Furniture') up to 4.09b are not checked\r\n" \
     "Mod objects using sims/meshes of standard objects will cause wrong alert\r\n"
 
@@ -74,7 +74,8 @@ constexpr Command CommandRows[] = {
      .summary = "rewrites static.ini with a number line above every building header",
      .writes = "static.ini",
      .needsCatalogueFolder = true,
-     .run = [](const CommandInput& in) { return RenumberCatalogue(in.catalogueFolder, Numbering::Renumber); }},
+     .run =
+         [](const CommandInput& in) { return RenumberCatalogue(in.catalogueFolder, Numbering::Renumber); }},
     {.menuId = 7,
      .menu = "Numeration",
      .menuText = "Denumber static.ini",
@@ -82,7 +83,8 @@ constexpr Command CommandRows[] = {
      .summary = "rewrites static.ini without its number lines",
      .writes = "static.ini",
      .needsCatalogueFolder = true,
-     .run = [](const CommandInput& in) { return RenumberCatalogue(in.catalogueFolder, Numbering::Denumber); }},
+     .run =
+         [](const CommandInput& in) { return RenumberCatalogue(in.catalogueFolder, Numbering::Denumber); }},
     {.menuId = 8,
      .menu = "Create",
      .menuText = ".. objects list for FMB",
@@ -90,7 +92,10 @@ constexpr Command CommandRows[] = {
      .summary = "object list for the mission builder, without plates (Static_list_FMB.txt)",
      .writes = "Static_list_FMB.txt",
      .needsCatalogueFolder = true,
-     .run = [](const CommandInput& in) { return CreateMissionBuilderList(in.catalogueFolder, BuilderList::Fmb); }},
+     .run =
+         [](const CommandInput& in) {
+             return CreateMissionBuilderList(in.catalogueFolder, BuilderList::Fmb);
+         }},
     {.menuId = 9,
      .menu = "Create",
      .menuText = ".. objects list for FMB+",
@@ -98,9 +103,10 @@ constexpr Command CommandRows[] = {
      .summary = "object list for FMB+, with plates (Static_list_FMBplus.txt)",
      .writes = "Static_list_FMBplus.txt",
      .needsCatalogueFolder = true,
-     .run = [](const CommandInput& in) {
-         return CreateMissionBuilderList(in.catalogueFolder, BuilderList::FmbPlus);
-     }},
+     .run =
+         [](const CommandInput& in) {
+             return CreateMissionBuilderList(in.catalogueFolder, BuilderList::FmbPlus);
+         }},
     // The menu item opens the window in which maps are picked; verrant-cli names the map.
     {.menuId = 2,
      .menu = "Search",
@@ -166,25 +172,29 @@ constexpr Command CommandRows[] = {
      .menuText = "Save path to static.ini/maps folder",
      .summary = "saves the catalogue folder in verrant.ini",
      .needsCatalogueFolder = true,
-     .run = [](const CommandInput& in) {
-         return SavePath(in.catalogueFolder, in.startFolder) ? CommandResult::Done : CommandResult::Failed;
-     }},
+     .run =
+         [](const CommandInput& in) {
+             return SavePath(in.catalogueFolder, in.startFolder) ? CommandResult::Done
+                                                                 : CommandResult::Failed;
+         }},
     {.menuId = 12,
      .menu = "Path",
      .menuText = "Clear path to static.ini/maps folder",
      .summary = "deletes verrant.ini",
-     .run = [](const CommandInput&) {
-         ClearPath();
-         return CommandResult::Done;
-     }},
+     .run =
+         [](const CommandInput&) {
+             ClearPath();
+             return CommandResult::Done;
+         }},
     {.menuId = 13, .menu = "?", .menuText = "Verrant V.1.3 - keeps your static.ini tidy"},
     {.menuId = OpenCatalogueButtonId,
      .summary = "opens static.ini in the text viewer",
      .needsCatalogueFolder = true,
-     .run = [](const CommandInput& in) {
-         OpenCatalogueInViewer(in.catalogueFolder);
-         return CommandResult::Done;
-     }},
+     .run =
+         [](const CommandInput& in) {
+             OpenCatalogueInViewer(in.catalogueFolder);
+             return CommandResult::Done;
+         }},
 };
 #undef MESH_REPORT_OPENING
 
@@ -223,7 +233,8 @@ const Command* CommandWithId(int id) {
 
 const Command* CommandNamed(std::string_view cliName, std::string_view cliOption) {
     for (const Command& command : Commands)
-        if (command.cliName && cliName == command.cliName && cliOption == (command.cliOption ? command.cliOption : ""))
+        if (command.cliName && cliName == command.cliName &&
+            cliOption == (command.cliOption ? command.cliOption : ""))
             return &command;
     return nullptr;
 }
@@ -263,10 +274,11 @@ CommandResult RunCommand(const Command& command, const std::string& mapSelection
     input.findings = findings;
     if (!command.check) return command.run(input);
     if (!command.takesMap || !mapSelection.empty()) return RunCheckCommand(command, input);
-    ShowMissingObjectsWindow(MapsPattern, [&](const std::string& selection, const std::string& catalogueFolder) {
-        input.mapSelection = selection;
-        input.catalogueFolder = catalogueFolder;
-        RunCheckCommand(command, input);
-    });
+    ShowMissingObjectsWindow(MapsPattern,
+                             [&](const std::string& selection, const std::string& catalogueFolder) {
+                                 input.mapSelection = selection;
+                                 input.catalogueFolder = catalogueFolder;
+                                 RunCheckCommand(command, input);
+                             });
     return CommandResult::NothingFound;
 }

@@ -26,7 +26,7 @@ struct Command;
 
 // A writer of findings as data (verrant-cli's JSON and SARIF): a sink for each check as it begins.
 class FindingsWriter {
-public:
+   public:
     virtual ~FindingsWriter() = default;
     virtual std::unique_ptr<FindingSink> Begin(const Command& check) = 0;
 };
@@ -47,13 +47,13 @@ struct CommandInput : CheckInput {
 enum class CheckAllGroup { None, Catalogue, Meshes, Maps };
 
 struct Command {
-    int menuId = 0;                   // menu item or button of the main window; 0 for none
-    const char* menu = nullptr;       // the menu the item stands in; "Search/.. reference stuff" for a submenu
-    const char* menuText = nullptr;   // nullptr: no menu item
-    const char* cliName = nullptr;    // nullptr: the desktop program only
+    int menuId = 0;                  // menu item or button of the main window; 0 for none
+    const char* menu = nullptr;      // the menu the item stands in; "Search/.. reference stuff" for a submenu
+    const char* menuText = nullptr;  // nullptr: no menu item
+    const char* cliName = nullptr;   // nullptr: the desktop program only
     const char* cliOption = nullptr;  // the option that picks this row over the row of the same name
     const char* summary = "";
-    const char* writes = nullptr;     // the report or list it writes, "static.ini" for a rewrite
+    const char* writes = nullptr;  // the report or list it writes, "static.ini" for a rewrite
     // A check: its unit, how its report reads, its kinds of finding (the unit's numbers), and what
     // it says when static.ini does not open (nullptr: nothing).
     CheckMaker check = {};
@@ -62,8 +62,8 @@ struct Command {
     const Message* notOpened = &CantOpenCatalogue;
     CheckAllGroup checkAll = CheckAllGroup::None;
     bool needsCatalogueFolder = false;
-    bool takesMap = false;            // checks the map of CommandInput::mapSelection
-    bool takesMapsFolder = false;     // checks every map under CommandInput::mapsFolder
+    bool takesMap = false;                                // checks the map of CommandInput::mapSelection
+    bool takesMapsFolder = false;                         // checks every map under CommandInput::mapsFolder
     CommandResult (*run)(const CommandInput&) = nullptr;  // any other command; nullptr: the event loop's
 };
 

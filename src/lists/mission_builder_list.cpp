@@ -71,7 +71,8 @@ CommandResult CreateMissionBuilderList(const std::string& catalogueFolder, Build
     if (!OpenCatalogue(catalogueFolder, catalogue, {"static.ini failure:", "Can't read the static,ini", {}}))
         return CommandResult::Failed;
     ReportFile list;
-    if (!CreateReport(plus ? "Static_list_FMBplus.txt" : "Static_list_FMB.txt", list)) return CommandResult::Failed;
+    if (!CreateReport(plus ? "Static_list_FMBplus.txt" : "Static_list_FMB.txt", list))
+        return CommandResult::Failed;
     WriteReportLine(list, plus ? "Object list for fmb+" : "Object list for fmb");
     WriteReportLine(list, "");
     WriteBuilderList(catalogue, !plus, list);

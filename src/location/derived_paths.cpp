@@ -16,4 +16,6 @@ std::size_t FirstModsAt(std::string_view path) { return FindLowered(path, "mods"
 
 std::string DeriveModsRoot(const std::string& path) { return CutAtFirstMods(path) + "ods\\"; }
 
-std::string DeriveMapsPattern(const std::string& path) { return CutAtFirstMods(path) + "ods\\mapmods\\maps\\*.*"; }
+std::string DeriveMapsPattern(const std::string& path) {
+    return CutAtFirstMods(path) + "ods\\mapmods\\maps\\*.*";
+}

@@ -44,8 +44,8 @@ void TellUnread(CheckRun& run, const std::string& relative, const FileFailure& b
 
 // Lists the folder unless it was entered before; false, with nothing listed, when it was or when it
 // cannot be listed (then with the reason).
-bool EnterFolder(MapsWalk& walk, const std::string& relative, std::vector<FolderEntry>& entries,
-                 bool& before, FileFailure* failure = nullptr) {
+bool EnterFolder(MapsWalk& walk, const std::string& relative, std::vector<FolderEntry>& entries, bool& before,
+                 FileFailure* failure = nullptr) {
     FileIdentity identity;
     before = false;
     entries.clear();
@@ -139,8 +139,8 @@ void MarkDefinedNames(MapPlaces& map, const std::vector<std::string>& mapNames, 
 // The findings with the last window: a block per map with missing names, in path order, then the
 // files that are no maps. Only their paths are held until then. With a folder or map left unread the
 // check failed, whatever the others hold: what was found is reported, but nothing is called clean.
-CheckEnd ReportMissingNames(CheckRun& run, std::vector<MapPlaces>& maps, const HeldNames& window, NameTable& held,
-                            AllMapsCount& count) {
+CheckEnd ReportMissingNames(CheckRun& run, std::vector<MapPlaces>& maps, const HeldNames& window,
+                            NameTable& held, AllMapsCount& count) {
     enum Kind { MissingObject, NotAMap };
     std::vector<std::string> notMaps;
     for (MapPlaces& map : maps) {
@@ -166,7 +166,9 @@ CheckEnd ReportMissingNames(CheckRun& run, std::vector<MapPlaces>& maps, const H
         for (std::size_t i = 0; i < missing.size(); ++i) {
             const TextLine lines[] = {opening[0], opening[1], {missing[i]}};
             run.Found({.kind = MissingObject,
-                       .lines = std::span(lines).subspan(i > 0 ? 2 : run.Findings() > 0 ? 0 : 1),
+                       .lines = std::span(lines).subspan(i > 0                ? 2
+                                                         : run.Findings() > 0 ? 0
+                                                                              : 1),
                        .section = missing[i],
                        .map = map.path});
         }
@@ -175,7 +177,8 @@ CheckEnd ReportMissingNames(CheckRun& run, std::vector<MapPlaces>& maps, const H
     for (std::size_t i = 0; i < notMaps.size(); ++i) {
         const std::string said = "Not a map file: " + notMaps[i];
         const TextLine lines[] = {{""}, {said}};
-        run.Found({.kind = NotAMap, .lines = std::span(lines).subspan(i == 0 && run.Findings() > 0 ? 0 : 1),
+        run.Found({.kind = NotAMap,
+                   .lines = std::span(lines).subspan(i == 0 && run.Findings() > 0 ? 0 : 1),
                    .map = notMaps[i]});
     }
     return count.unread == 0 ? CheckEnd::Complete : CheckEnd::Partial;
@@ -237,15 +240,16 @@ CheckEnd AllMaps::Finish(bool whole) {
             SkipBuildingHeaders(catalogue, first);
             HeldNames& names = names_.emplace(run_.window);
             ended = true;
-            ForEachBuildingSectionName(catalogue,
-                                       [&](std::string_view name) { ended = ended && HoldName(names, catalogue, name); });
+            ForEachBuildingSectionName(
+                catalogue, [&](std::string_view name) { ended = ended && HoldName(names, catalogue, name); });
             if (catalogue.ReadFailed()) {
                 run_.Tell(CatalogueFailure(catalogue, CantReadCatalogue));
                 return CheckEnd::Failed;
             }
         }
         const HeldNames* window = &*names_;
-        if (first == 0 && !FindMapFiles(run_, run_.input.mapsFolder, maps, count.unread)) return CheckEnd::Failed;
+        if (first == 0 && !FindMapFiles(run_, run_.input.mapsFolder, maps, count.unread))
+            return CheckEnd::Failed;
         NameTable held = FirstPlaces(window->names);
         if (ended) {
             if (run_.listing) run_.ClearProgress();

@@ -33,12 +33,12 @@ Message MapsFolderNotListed(const std::string& mapsFolder, const FileFailure& be
 // catalogue's names are held a window at a time (the first from the run's read), the maps read
 // again for every window.
 class AllMaps : public Check {
-public:
+   public:
     explicit AllMaps(CheckRun& run) : run_(run), names_(std::in_place, run.window) {}
     bool TakeLine(LineReader& reader, std::string_view physical, std::string_view line) override;
     CheckEnd Finish(bool whole) override;
 
-private:
+   private:
     CheckRun& run_;
     std::optional<HeldNames> names_;  // the first window's, let go before the next comes in
     bool ended_ = true;               // the catalogue ended within the first window

@@ -6,7 +6,9 @@
 #include "maps/map_file.h"
 
 FirstOrdinals::FirstOrdinals(const std::vector<std::string>& mapNames)
-    : names(mapNames.begin(), mapNames.end()), places(FirstPlaces(names)), first(names.size(), NotInCatalogue) {}
+    : names(mapNames.begin(), mapNames.end()),
+      places(FirstPlaces(names)),
+      first(names.size(), NotInCatalogue) {}
 
 void FirstOrdinals::Header(std::string_view name) {
     int slot = NameSlot(places, names, name);

@@ -30,13 +30,13 @@ std::vector<int> FirstSectionOrdinals(const std::vector<std::string>& mapNames, 
 // The check of the map of the run's selection "folder\*file": a finding per name it places that the
 // catalogue lacks, each time it places it. A catalogue that cannot be opened ends it without a word.
 class MissingMapObjects : public Check {
-public:
+   public:
     explicit MissingMapObjects(CheckRun& run) : run_(run) {}
     bool Begin() override;
     bool TakeLine(LineReader& reader, std::string_view physical, std::string_view line) override;
     CheckEnd Finish(bool whole) override;
 
-private:
+   private:
     CheckRun& run_;
     std::string map_;  // folder and file name
     std::vector<std::string> mapNames_;

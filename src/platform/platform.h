@@ -52,9 +52,11 @@ void ActivateTopWindow(Handle window);
 
 //--- controls: positions are in the client area; ids come back in control events
 
-Handle AddPushButton(Handle window, const std::string& text, int left, int top, int width, int height, int id);
+Handle AddPushButton(Handle window, const std::string& text, int left, int top, int width, int height,
+                     int id);
 // A push button that stays down after a click and comes up at the next one.
-Handle AddToggleButton(Handle window, const std::string& text, int left, int top, int width, int height, int id);
+Handle AddToggleButton(Handle window, const std::string& text, int left, int top, int width, int height,
+                       int id);
 bool IsToggleDown(Handle toggle);
 Handle AddLabel(Handle window, const std::string& text, int left, int top, int width, int height);
 // A text box with a sunken edge, for showing a path.
@@ -97,7 +99,7 @@ bool AttachMenuBar(Handle window, Handle menuBar);
 enum class EventKind { MenuItem, Control, CloseRequest, Other };
 
 struct Event {
-    Handle window = 0;   // the top-level window the event belongs to
+    Handle window = 0;  // the top-level window the event belongs to
     EventKind kind = EventKind::Other;
     int id = 0;          // menu item id or control id
     Handle control = 0;  // the control, for control events
@@ -124,7 +126,8 @@ std::string SystemDriveName();      // "C:"
 std::string DesktopFolderPath();
 // Starts a process in a normal window without waiting; workingFolder "" means our own.
 bool StartProcess(const std::string& commandLine, const std::string& workingFolder);
-bool ShellExecuteOpen(const std::string& file, const std::string& parameters, const std::string& workingFolder);
+bool ShellExecuteOpen(const std::string& file, const std::string& parameters,
+                      const std::string& workingFolder);
 
 //--- current folder and files; names are bare or full paths
 
@@ -198,11 +201,14 @@ struct FolderEntry {
 // What a folder is on its volume, the same through every path that reaches it.
 struct FileIdentity {
     std::uint64_t volume = 0, index = 0;
-    bool operator==(const FileIdentity& other) const { return volume == other.volume && index == other.index; }
+    bool operator==(const FileIdentity& other) const {
+        return volume == other.volume && index == other.index;
+    }
 };
 // False when the folder cannot be opened to tell.
 bool FolderIdentity(const std::string& folder, FileIdentity& identity, FileFailure* failure = nullptr);
 
 // Lists a folder given as a pattern ("C:\mods\*.*"); "." and ".." come first, as the system gives
 // them. False when the folder cannot be listed.
-bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries, FileFailure* failure = nullptr);
+bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries,
+                FileFailure* failure = nullptr);

@@ -17,7 +17,7 @@ void OpenMainWindow();
 struct MenuLine {
     int depth = 0;  // 0 for the bar's own menus
     std::string text;
-    int id = 0;     // 0 for a menu or a line
+    int id = 0;  // 0 for a menu or a line
 };
 // The menu bar from the command table: its menus in their order, each with its items in the order of
 // their ids, then the lines and submenus that follow them.

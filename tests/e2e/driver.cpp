@@ -1,5 +1,6 @@
 // The end-to-end driver: works verrant.exe's windows under Wine as a user would, compares its reports and
-// rewrites with verrant-cli.exe's, checks the Win32 file layer; a line per scenario, then "N passed, M failed".
+// rewrites with verrant-cli.exe's, checks the Win32 file layer; a line per scenario, then "N passed, M
+// failed".
 //   e2e_driver.exe PROGRAM PROBE_DLL SHOTS_FOLDER VERRANT_CLI DESKTOP_FOLDER
 // The work folder holds the demo tree twice, "demo" and "demo-cli", and the generated "mesh-big".
 #include "commands/command_table.h"
@@ -12,7 +13,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <utility>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,7 +137,8 @@ struct CliRun {
 
 CliRun RunCli(const std::string& arguments, const std::string& errors = " 2>&1") {
     std::string cli = "\"" + CliPath + "\" " + arguments;
-    PROCESS_INFORMATION process = Launch("cmd /c \"" + cli + " >cli-output.txt" + errors + "\"", WorkRoot.c_str());
+    PROCESS_INFORMATION process =
+        Launch("cmd /c \"" + cli + " >cli-output.txt" + errors + "\"", WorkRoot.c_str());
     CliRun run;
     bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
     GetExitCodeProcess(process.hProcess, &run.status);
@@ -380,7 +382,8 @@ void WaitWindowDuringLongRun() {
 // While the program rewrites a catalogue, held there, verrant-cli.exe refuses to rewrite it too; the
 // program's rewrite then ends whole.
 void SecondRewriteRefuses() {
-    std::string folder = Work("rewrite\\"), catalogue = folder + "static.ini", text = "[***]\r\nTitle Generated\r\n";
+    std::string folder = Work("rewrite\\"), catalogue = folder + "static.ini",
+                text = "[***]\r\nTitle Generated\r\n";
     for (int i = 0; i < 1000; ++i) text += "[buildings.House$Gen" + std::to_string(i) + "]\r\n";
     std::filesystem::create_directories(folder);
     std::ofstream(catalogue, std::ios::binary) << text;
@@ -400,8 +403,9 @@ void SecondRewriteRefuses() {
                (cli.lines.empty() ? "" : cli.lines[0]));
     Within(60000, [&] { return !std::filesystem::exists(catalogue + ".tmp"); });
     ConfirmMessage("Renumber static.ini", "Done", Main);
-    Expect(FileBytes(catalogue).rfind("[***]\r\nTitle Generated\r\n(0)\r\n[buildings.House$Gen0]\r\n", 0) == 0,
-           "the program's rewrite is whole");
+    Expect(
+        FileBytes(catalogue).rfind("[***]\r\nTitle Generated\r\n(0)\r\n[buildings.House$Gen0]\r\n", 0) == 0,
+        "the program's rewrite is whole");
     Close();
 }
 
@@ -513,15 +517,19 @@ void Win32FileLayer() {
                !std::filesystem::exists(name),
            "a leftover goes, and CloseFile discards the file made whole");
     std::vector<FolderEntry> entries;
-    auto isLink = [](const FolderEntry& entry) { return entry.name == "up" && entry.isFolder && entry.isLink; };
-    Expect(ListFolder(folder + "*.*", entries) && std::ranges::any_of(entries, isLink), "a folder link lists as a link");
+    auto isLink = [](const FolderEntry& entry) {
+        return entry.name == "up" && entry.isFolder && entry.isLink;
+    };
+    Expect(ListFolder(folder + "*.*", entries) && std::ranges::any_of(entries, isLink),
+           "a folder link lists as a link");
     FileIdentity here, throughLink;
     Expect(FolderIdentity(folder, here) && FolderIdentity(folder + "up\\layer\\", throughLink) &&
                here == throughLink,
            "a folder is the same folder through a link");
     FileFailure failure;
-    Expect(!FolderIdentity(folder + "none", here, &failure) && failure.Told().rfind(folder + "none: ", 0) == 0,
-           "a folder that is not there is named in the reason");
+    Expect(
+        !FolderIdentity(folder + "none", here, &failure) && failure.Told().rfind(folder + "none: ", 0) == 0,
+        "a folder that is not there is named in the reason");
 }
 
 int Passed = 0, Failed = 0;

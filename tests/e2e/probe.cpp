@@ -17,7 +17,8 @@ void DescribeMenu(HMENU menu, const std::string& indent, std::string& out) {
         char text[256] = "";
         MENUITEMINFOA item = {.cbSize = sizeof item,
                               .fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING,
-                              .dwTypeData = text, .cch = sizeof text};
+                              .dwTypeData = text,
+                              .cch = sizeof text};
         GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &item);
         bool rule = item.fType & MFT_SEPARATOR;
         out += "\n" + indent + (rule ? "-" : item.hSubMenu ? "" : std::to_string(item.wID) + " ") + text;

@@ -2,13 +2,13 @@
 // lists and mesh references against the bench's baselines; renumbering and denumbering as a round trip.
 #include "fuzz_support.h"
 
-#include "catalogue/catalogue_reader.h"
 #include "app/app_state.h"
 #include "baselines.h"
+#include "catalogue/catalogue_reader.h"
 #include "checks/mesh_references.h"
 #include "commands/command_table.h"
-#include "scripted_windows.h"
 #include "rewrite/renumbering.h"
+#include "scripted_windows.h"
 
 #include <filesystem>
 
@@ -81,14 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ModsFolder = Scratch + "mods\\";
     for (const Command& command : Commands) {
         const Baseline* baseline = command.cliName ? BaselineOf(CliWords(command)) : nullptr;
-        if (!baseline || command.takesMap || command.takesMapsFolder || command.writes == std::string("static.ini"))
+        if (!baseline || command.takesMap || command.takesMapsFolder ||
+            command.writes == std::string("static.ini"))
             continue;
-        RequireBaseline(RunCommand(command), command, baseline->searchesMeshes ? HostOpensOtherwise : nullptr);
+        RequireBaseline(RunCommand(command), command,
+                        baseline->searchesMeshes ? HostOpensOtherwise : nullptr);
     }
 
     std::string renumbered = Rewritten(input, Numbering::Renumber);
-    Require(Rewritten(renumbered, Numbering::Renumber) == renumbered,
-            "a second renumbering changes nothing");
+    Require(Rewritten(renumbered, Numbering::Renumber) == renumbered, "a second renumbering changes nothing");
     if (judged) RunBaselineOnScratch("two-passes");
     Require(!judged || ReadFile("static.ini") == renumbered, "renumbering as the plain two passes");
     WriteFile("static.ini", renumbered);

@@ -65,7 +65,8 @@ void RequireBaseline(CommandResult result, const Command& command, bool (*unjudg
     }
     // A report that stands with nothing found ends with what says so.
     bool findings = written && !text.ends_with(command.report.noneText);
-    Require(result == (findings ? CommandResult::Findings : CommandResult::NothingFound), "the result with " + report);
+    Require(result == (findings ? CommandResult::Findings : CommandResult::NothingFound),
+            "the result with " + report);
 }
 
 void Require(bool holds, const std::string& what) {

@@ -2,8 +2,8 @@
 // its byte rule, the missing map objects report against the linear walk of the section names.
 #include "fuzz_support.h"
 
-#include "maps/map_file.h"
 #include "app/app_state.h"
+#include "maps/map_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;

@@ -90,8 +90,9 @@ extern "C" int open(const char* path, int flags, ...) {
         return Injected();
     int descriptor = next(path, flags, mode);
     if (descriptor < 0) return descriptor;
-    Tracked tracked{.readFaults = Faults.failReadAfterBytes >= 0 && Names(Faults.failReadName, bare),
-                    .writeFaults = Faults.failWriteAfterBytes >= 0 && Names(Faults.failWriteName, bare, true)};
+    Tracked tracked{
+        .readFaults = Faults.failReadAfterBytes >= 0 && Names(Faults.failReadName, bare),
+        .writeFaults = Faults.failWriteAfterBytes >= 0 && Names(Faults.failWriteName, bare, true)};
     if (tracked.readFaults || tracked.writeFaults) Descriptors[descriptor] = tracked;
     return descriptor;
 }

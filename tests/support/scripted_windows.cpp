@@ -102,11 +102,13 @@ void ActivateTopWindow(Handle) {}
 
 //--- controls
 
-Handle AddPushButton(Handle window, const std::string& text, int left, int top, int width, int height, int id) {
+Handle AddPushButton(Handle window, const std::string& text, int left, int top, int width, int height,
+                     int id) {
     return AddControl(window, MakeControl("push", text, left, top, width, height, id));
 }
 
-Handle AddToggleButton(Handle window, const std::string& text, int left, int top, int width, int height, int id) {
+Handle AddToggleButton(Handle window, const std::string& text, int left, int top, int width, int height,
+                       int id) {
     return AddControl(window, MakeControl("toggle", text, left, top, width, height, id));
 }
 
@@ -274,7 +276,8 @@ bool StartProcess(const std::string& commandLine, const std::string& workingFold
     return true;
 }
 
-bool ShellExecuteOpen(const std::string& file, const std::string& parameters, const std::string& workingFolder) {
+bool ShellExecuteOpen(const std::string& file, const std::string& parameters,
+                      const std::string& workingFolder) {
     if (!ShellExecuteWorks) return false;
     StartedProcess process;
     process.throughShell = true;

@@ -15,7 +15,7 @@ struct ScriptedControl {
     std::string text;
     int left = 0, top = 0, width = 0, height = 0;
     bool toggleDown = false;
-    std::vector<std::string> lines;  // list control
+    std::vector<std::string> lines;              // list control
     int minimum = 0, maximum = 0, position = 0;  // progress bar
     std::vector<int> positionsSet;               // every position the bar was set to
     std::string browserPath;                     // as given when created
@@ -25,7 +25,7 @@ struct ScriptedControl {
 
 struct ScriptedMenuItem {
     std::string text;
-    int id = 0;              // 0 for separators and sub-menus
+    int id = 0;  // 0 for separators and sub-menus
     bool separator = false;
     Handle subMenu = 0;
 };
@@ -63,7 +63,7 @@ Handle ScriptedControlById(Handle window, int id);
 Handle ScriptedControlByKind(Handle window, const std::string& kind);  // the first of that kind
 const std::vector<ScriptedMenuItem>& ScriptedMenuItems(Handle menu);
 std::vector<std::string> ScriptedWindowTitlesOpened();  // every window ever opened, in order
-int ScriptedWaitsRunDry();  // how often WaitForEvent found no scripted event
+int ScriptedWaitsRunDry();                              // how often WaitForEvent found no scripted event
 
 // Events. A step runs when its event arrives and gives the event; it may change control state
 // first (a browser pick). Pending steps are seen by TakePendingEvent and WaitForEvent; scripted

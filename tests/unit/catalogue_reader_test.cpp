@@ -15,7 +15,8 @@ namespace {
 Strings Take(LineReader& reader, bool trimmed = false) {
     std::string_view line;
     Strings lines;
-    while (trimmed ? NextCatalogueLine(reader, line) : NextPhysicalLine(reader, line)) lines.emplace_back(line);
+    while (trimmed ? NextCatalogueLine(reader, line) : NextPhysicalLine(reader, line))
+        lines.emplace_back(line);
     return lines;
 }
 
@@ -25,7 +26,7 @@ Strings Lines(const std::string& bytes, bool trimmed = false) {
 }
 
 class FileLinesTest : public ScratchTest {
-protected:
+   protected:
     // Opens the reader on the bytes written to a file, read blockSize bytes at a time.
     void Open(const std::string& bytes, std::size_t blockSize = 1 << 16) {
         Write("lines.txt", bytes);
@@ -45,10 +46,19 @@ TEST(CatalogueReader, PhysicalLineEnds) {
     const struct {
         std::string bytes;
         Strings lines;
-    } cases[] = {{"", {}}, {"a", {"a"}}, {"a\r\nb\r\n", {"a", "b"}}, {"a\rb\nc", {"a", "b", "c"}},
-                 {"a\r", {"a"}}, {"\r\n", {""}}, {"a\n\nb\n", {"a", "", "b"}}, {"a\r\r\nb", {"a", "", "b"}},
-                 {"a\n\r", {"a", ""}}, {"a\r\rb", {"a", "", "b"}}, {"a\0b\0"s, {"a", "b"}},
-                 {"a\r\0b"s, {"a", "", "b"}}, {"\0\0"s, {"", ""}}};
+    } cases[] = {{"", {}},
+                 {"a", {"a"}},
+                 {"a\r\nb\r\n", {"a", "b"}},
+                 {"a\rb\nc", {"a", "b", "c"}},
+                 {"a\r", {"a"}},
+                 {"\r\n", {""}},
+                 {"a\n\nb\n", {"a", "", "b"}},
+                 {"a\r\r\nb", {"a", "", "b"}},
+                 {"a\n\r", {"a", ""}},
+                 {"a\r\rb", {"a", "", "b"}},
+                 {"a\0b\0"s, {"a", "b"}},
+                 {"a\r\0b"s, {"a", "", "b"}},
+                 {"\0\0"s, {"", ""}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         EXPECT_EQ(Lines(c.bytes), c.lines);
@@ -77,7 +87,9 @@ TEST(CatalogueReader, NameCuts) {
         {"[buildings.House$Kiosk", "buildings.House$Kiosk", "buildings.House$Kios", "Kios"},
         {"[buildings.House$Ab$Cd]", "buildings.House$Ab$Cd", "buildings.House$Ab$Cd", "A"},
         {"[buildings.House]", "buildings.House", "buildings.House", "[buildings.House"},
-        {"[]x]", "", "]x", "[]x"}, {"[b", "b", "", "["}, {"[", "", "", ""}};
+        {"[]x]", "", "]x", "[]x"},
+        {"[b", "b", "", "["},
+        {"[", "", "", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.header);
         EXPECT_EQ(SectionNameByBracket(c.header), c.bracket);
@@ -131,14 +143,15 @@ TEST_F(FileLinesTest, AFailedReadEndsTheLinesAndIsTold) {
 TEST_F(FileLinesTest, LongLinesAcrossBlocksWithAndWithoutAFinalLineEnd) {
     const std::string longLine(5000, 'L');
     std::string shortLines;
-    for (int line = 0; line < 200; ++line) shortLines += "s" + std::to_string(line) + "\r\n";
+    for (int line = 0; line < 200; ++line) shortLines.append("s").append(std::to_string(line)).append("\r\n");
     for (const std::string& ending : Strings{"", "\r\n", "\n", "\r", "\0"s}) {
-        for (const std::string& bytes : {longLine + ending, "a\r\n" + longLine + ending,
-                                         shortLines + longLine + "\r\n" + shortLines + longLine + ending,
-                                         "ab" + longLine + "\r\n" + shortLines + longLine.substr(7) + ending}) {
+        for (const std::string& bytes :
+             {longLine + ending, "a\r\n" + longLine + ending,
+              shortLines + longLine + "\r\n" + shortLines + longLine + ending,
+              "ab" + longLine + "\r\n" + shortLines + longLine.substr(7) + ending}) {
             for (std::size_t blockSize : {3, 16, 64, 4999, 5002, 1 << 16}) {
-                SCOPED_TRACE(std::to_string(bytes.size()) + " bytes ending " + testing::PrintToString(ending) +
-                             " in blocks of " + std::to_string(blockSize));
+                SCOPED_TRACE(std::to_string(bytes.size()) + " bytes ending " +
+                             testing::PrintToString(ending) + " in blocks of " + std::to_string(blockSize));
                 EXPECT_EQ(FileLines(bytes, blockSize), Lines(bytes));
             }
         }
@@ -149,8 +162,9 @@ TEST_F(FileLinesTest, LongLinesAcrossBlocksWithAndWithoutAFinalLineEnd) {
 // the lines after a shared one are read on from a fresh block.
 TEST_F(FileLinesTest, KeptLinesShareOnlyALongLinesBytes) {
     const std::string longLine(1536 << 10, 'L'), other(1536 << 10, 'M');
-    for (const std::string& bytes : {longLine, "a\r\n" + longLine + "\r\nb\r\n" + other + "\n" + longLine + "\r",
-                                     "ab\r\n" + longLine.substr(3) + "\r\n" + other + "\r\nc"}) {
+    for (const std::string& bytes :
+         {longLine, "a\r\n" + longLine + "\r\nb\r\n" + other + "\n" + longLine + "\r",
+          "ab\r\n" + longLine.substr(3) + "\r\n" + other + "\r\nc"}) {
         for (std::size_t blockSize : {64, 5000, 1 << 16}) {
             SCOPED_TRACE(std::to_string(bytes.size()) + " bytes in blocks of " + std::to_string(blockSize));
             Open(bytes, blockSize);
@@ -205,8 +219,15 @@ TEST_F(FileLinesTest, LongHeldNamesFillTheWindow) {
 TEST(Text, FindLoweredMatchesAsALoweredCopyWould) {
     const struct {
         std::string text, part;
-    } cases[] = {{"[buildings.House$KUST]", "$kust"}, {"Plate", "plate"}, {"3D3DO/x", "3do"}, {"3d o", "3do"},
-                 {"", "3do"}, {"abc", ""}, {"\xC4PLATE", "plate"}, {"pla", "plate"}, {"x$Suribachi$y", "$suribachi"}};
+    } cases[] = {{"[buildings.House$KUST]", "$kust"},
+                 {"Plate", "plate"},
+                 {"3D3DO/x", "3do"},
+                 {"3d o", "3do"},
+                 {"", "3do"},
+                 {"abc", ""},
+                 {"\xC4PLATE", "plate"},
+                 {"pla", "plate"},
+                 {"x$Suribachi$y", "$suribachi"}};
     for (const auto& c : cases)
         EXPECT_EQ(FindLowered(c.text, c.part), LowerCopy(c.text).find(c.part)) << c.text << " / " << c.part;
 }

@@ -10,11 +10,12 @@
 namespace {
 
 // Something for every catalogue check to find, so that none of them shows a message of its own.
-const std::string Catalogue = CrLf({"[***]", "Title Mods", "[buildings.House$A]", "MeshLive", "[buildings.House$A]",
-                                    "Colour red", "Mesh 3do/gone.sim", "MeshLive 3do/a.sim", "MeshDead 3do/a.sim"});
+const std::string Catalogue =
+    CrLf({"[***]", "Title Mods", "[buildings.House$A]", "MeshLive", "[buildings.House$A]", "Colour red",
+          "Mesh 3do/gone.sim", "MeshLive 3do/a.sim", "MeshDead 3do/a.sim"});
 
 class CheckAllTest : public ScratchTest {
-protected:
+   protected:
     // In a scratch folder restarted by the caller.
     CommandResult Run(bool progress, const FileFaults& faults = {}) {
         UseCatalogue(Catalogue);

@@ -57,7 +57,7 @@ std::string WriteFailure(const std::string& output) {
 }
 
 class CommandFailuresTest : public ScratchTest {
-protected:
+   protected:
     // The reason a fault gives, as the file layer names the file.
     std::string Injected(const std::string& folder, const std::string& name) const {
         return SystemPathOf(Folder(folder)) + name + ": " + InjectedReason;
@@ -85,12 +85,17 @@ TEST_F(CommandFailuresTest, EachFaultIsToldWithItsOwnReason) {
     for (const CommandCase& c : Cases()) {
         // After the run, in the scratch folder of that run.
         auto told = [&](What what) {
-            const std::string catalogue = Injected(Objects, "static.ini"), output = Injected(OutputFolder(c), c.output);
+            const std::string catalogue = Injected(Objects, "static.ini"),
+                              output = Injected(OutputFolder(c), c.output);
             switch (what) {
-                case NotOpened: return c.notOpened.empty() ? Strings{} : Strings{c.notOpened, catalogue};
-                case NotRead: return Strings{"static.ini failure: Can't read static.ini", catalogue};
-                case NotWritten: return Strings{WriteFailure(c.output), output};
-                case NotReplaced: return Strings{"static.ini failure: Can't replace static.ini", catalogue};
+                case NotOpened:
+                    return c.notOpened.empty() ? Strings{} : Strings{c.notOpened, catalogue};
+                case NotRead:
+                    return Strings{"static.ini failure: Can't read static.ini", catalogue};
+                case NotWritten:
+                    return Strings{WriteFailure(c.output), output};
+                case NotReplaced:
+                    return Strings{"static.ini failure: Can't replace static.ini", catalogue};
             }
             return Strings{};
         };
@@ -115,7 +120,8 @@ TEST_F(CommandFailuresTest, EachFaultIsToldWithItsOwnReason) {
             EXPECT_EQ(Read(Objects + "/static.ini"), Catalogue);
             EXPECT_FALSE(Exists(Objects + "/static.ini.tmp"));
             EXPECT_FALSE(Exists("Desktop/" + c.output)) << "nothing cut off is left";
-            for (const StartedProcess& viewer : ScriptedProcesses())  // check-all goes on with its other reports
+            for (const StartedProcess& viewer :
+                 ScriptedProcesses())  // check-all goes on with its other reports
                 EXPECT_EQ(viewer.commandLine.find(c.output), std::string::npos);
             if (row.ofCatalogue) {
                 EXPECT_TRUE(std::filesystem::is_empty(Host("Desktop"))) << "no report";

@@ -1,5 +1,5 @@
-#include "location/catalogue_from_map.h"
 #include "location/derived_paths.h"
+#include "location/catalogue_from_map.h"
 
 #include "test_support.h"
 

@@ -9,7 +9,8 @@
 // reach the sink once, in order.
 Strings DoubledLines(const Strings& names, NameWindow window, int& passes) {
     std::string catalogue = "[***]\r\n";
-    for (const std::string& name : names) catalogue += "  [" + name + "]\r\nMesh 3do/x.sim\r\n[Bui" + name + "]\n";
+    for (const std::string& name : names)
+        catalogue += "  [" + name + "]\r\nMesh 3do/x.sim\r\n[Bui" + name + "]\n";
     Strings lines;
     int expectedIndex = 0;
     passes = 0;
@@ -37,7 +38,8 @@ TEST(DoubledObjects, DoubledNamesInSmallWindowsPairAsTheWholeWalkDoes) {
     std::mt19937 random(11);
     for (int round = 0; round < 300; ++round) {
         Strings names(random() % 40);
-        for (std::string& name : names) name = "bui" + std::string(1 + random() % 3, static_cast<char>('a' + random() % 4));
+        for (std::string& name : names)
+            name = "bui" + std::string(1 + random() % 3, static_cast<char>('a' + random() % 4));
         Strings expected;
         for (std::size_t i = 0; i < names.size(); ++i) {
             auto next = std::find(names.begin() + static_cast<long>(i) + 1, names.end(), names[i]);

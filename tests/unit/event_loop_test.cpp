@@ -17,8 +17,16 @@ const std::string Chooser = "Searching static.ini";
 const std::string TwoAs = "[buildings.House$A]\r\n[buildings.House$A]\r\n";
 
 // The menu ids the tests click, as the menu bar's test pins them.
-enum : int { MenuMissingObjects = 2, MenuDoubledObjects, MenuIrregularEntries, MenuRenumber = 6, MenuDenumber,
-             MenuSavePath = 11, MenuClearPath, MenuCredit };
+enum : int {
+    MenuMissingObjects = 2,
+    MenuDoubledObjects,
+    MenuIrregularEntries,
+    MenuRenumber = 6,
+    MenuDenumber,
+    MenuSavePath = 11,
+    MenuClearPath,
+    MenuCredit
+};
 
 ScriptedStep ToggleClick() { return ControlStep(Main, ProgressToggleId); }
 
@@ -33,7 +41,9 @@ ScriptedStep WhileRunning(std::vector<ScriptedStep> pending, ScriptedStep step) 
 // The toggle, the list's state and its window, as "down on open".
 std::string ToggleState() {
     return std::string(IsToggleDown(ProgressToggle) ? "down" : "up") + (ProgressListOn ? " on" : " off") +
-           (ProgressWindow == 0 ? " none" : IsWindowOpen(ProgressWindow) ? " open" : " closed");
+           (ProgressWindow == 0            ? " none"
+            : IsWindowOpen(ProgressWindow) ? " open"
+                                           : " closed");
 }
 
 // Runs the check between two events, when the command before it has ended.
@@ -233,14 +243,15 @@ TEST_F(EventLoopTest, MenuBarHoldsEveryMenuCommandOfTheTable) {
     };
     walk(ScriptedWindowOf(MainWindow)->menuBar, "");
     const std::string references = "Search/.. reference stuff/.. ";
-    EXPECT_EQ(shown, Strings({"File/Close 1", "Search/.. missing objects 2", "Search/.. doubled objects 3",
-                              "Search/.. irregular entrys 4", "Search/-", references + "wrong sim references 5",
-                              references + "doubled used sims 14", references + "empty references 15",
-                              "Numeration/Renumber static.ini 6", "Numeration/Denumber static.ini 7",
-                              "Create/.. objects list for FMB 8", "Create/.. objects list for FMB+ 9",
-                              "Path/Save path to static.ini/maps folder 11",
-                              "Path/Clear path to static.ini/maps folder 12",
-                              "?/Verrant V.1.3 - keeps your static.ini tidy 13"}));
+    EXPECT_EQ(shown,
+              Strings({"File/Close 1", "Search/.. missing objects 2", "Search/.. doubled objects 3",
+                       "Search/.. irregular entrys 4", "Search/-", references + "wrong sim references 5",
+                       references + "doubled used sims 14", references + "empty references 15",
+                       "Numeration/Renumber static.ini 6", "Numeration/Denumber static.ini 7",
+                       "Create/.. objects list for FMB 8", "Create/.. objects list for FMB+ 9",
+                       "Path/Save path to static.ini/maps folder 11",
+                       "Path/Clear path to static.ini/maps folder 12",
+                       "?/Verrant V.1.3 - keeps your static.ini tidy 13"}));
     for (const Command& command : Commands)
         if (command.menuId != 0 && command.menuId != OpenCatalogueButtonId) {
             EXPECT_EQ(std::count(ids.begin(), ids.end(), command.menuId), 1) << command.menuId;

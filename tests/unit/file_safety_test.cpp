@@ -38,7 +38,7 @@ TEST_F(FileSafetyTest, LiveRunKeepsTheCatalogueAndADeadOneLeavesNothingInTheWay)
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t first = fork();
-    if (first == 0) {  // stops in the middle of its rewrite, as if the machine were slow
+    if (first == 0) {           // stops in the middle of its rewrite, as if the machine were slow
         ProgressListOn = true;  // with the list on, the rewrite lets an event through
         OpenProgressList();
         ScriptedPushPending([&] {

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,7 +111,8 @@ TEST(Golden, CheckAllWritesTheReportsOfTheSingleCommands) {
             return files;
         };
         Files apart;
-        for (const Command* single : CheckAllCommands()) apart.merge(written(CliWords(*single) + words.substr(9)));
+        for (const Command* single : CheckAllCommands())
+            apart.merge(written(CliWords(*single) + words.substr(9)));
         EXPECT_EQ(written(words), apart) << entry.path().filename();
     }
 }

@@ -18,8 +18,11 @@ using namespace std::string_literals;
 TEST(MapFile, SelectionSplitsAtItsFirstStar) {
     const struct {
         std::string selection, folder, fileName;
-    } cases[] = {{"C:\\m\\*actors.static", "C:\\m\\", "actors.static"}, {"C:\\m\\*", "C:\\m\\", ""},
-                 {"*a*b", "", "a*b"}, {"C:\\m\\", "C:\\m\\", ""}, {"", "", ""}};
+    } cases[] = {{"C:\\m\\*actors.static", "C:\\m\\", "actors.static"},
+                 {"C:\\m\\*", "C:\\m\\", ""},
+                 {"*a*b", "", "a*b"},
+                 {"C:\\m\\", "C:\\m\\", ""},
+                 {"", "", ""}};
     for (const auto& c : cases) {
         std::string folder = "old", fileName = "old";
         SplitMapFileSelection(c.selection, folder, fileName);
@@ -39,7 +42,10 @@ TEST_F(MapFileOnDiskTest, MarkerWithinTheFirst50000BytesAndNeverStaticIni) {
         bool isMap;
     } cases[] = {{"actors.static", std::string(50000 - marker.size(), 'x') + marker, true},
                  {"actors.static", std::string(50001 - marker.size(), 'x') + marker, false},
-                 {"actors.static", "com.\0mad\x01" "dox. il2\t\r\n.objects"s, true},
+                 {"actors.static",
+                  "com.\0mad\x01"
+                  "dox. il2\t\r\n.objects"s,
+                  true},
                  {"actors.static", "com.maddox.il2{.objects\x7f\x80\xff", false},
                  {"Static.ini", marker, true},
                  {"static.ini", marker, false}};
@@ -56,8 +62,9 @@ class AllMapsTest : public ScratchTest {};
 
 // However few catalogue names a window holds, every map gets the findings of the whole catalogue.
 TEST_F(AllMapsTest, SmallWindowsFindWhatOneWindowFinds) {
-    UseCatalogue("[***]\r\nTitle A\r\n[buildings.House$A]\r\n[buildings.House$B]\r\n[buildings.House$A]\r\n"
-                 "[buildings.House$C]\r\n[buildings.House$D]\r\n");
+    UseCatalogue(
+        "[***]\r\nTitle A\r\n[buildings.House$A]\r\n[buildings.House$B]\r\n[buildings.House$A]\r\n"
+        "[buildings.House$C]\r\n[buildings.House$D]\r\n");
     const std::string maps = "mods/mapmods/maps/";
     Write(maps + "Coast/actors.static", MapRecordBytes({BuildingClassName("A"), BuildingClassName("X"),
                                                         BuildingClassName("D"), BuildingClassName("X")}));
@@ -70,11 +77,13 @@ TEST_F(AllMapsTest, SmallWindowsFindWhatOneWindowFinds) {
     auto run = [&](NameWindow window) {
         const CheckOutcome outcome = RunCheck(*CommandNamed("missing-objects", "--all-maps"), {}, window);
         EXPECT_EQ(outcome.status, CheckStatus::Findings);
-        EXPECT_EQ(outcome.summary, "3 maps checked, 2 with missing objects, 2 names missing, 1 not map files");
+        EXPECT_EQ(outcome.summary,
+                  "3 maps checked, 2 with missing objects, 2 names missing, 1 not map files");
         return Desktop("Missing_objects_all_maps.txt") + "|" + CrLf(ProgressLines());
     };
     const std::string whole = run(NameWindow());
-    EXPECT_NE(whole.find("Map: Coast\\actors.static\r\nbuildings.House$X\r\n\r\nMap: Hills"), std::string::npos);
+    EXPECT_NE(whole.find("Map: Coast\\actors.static\r\nbuildings.House$X\r\n\r\nMap: Hills"),
+              std::string::npos);
     for (std::size_t names : {1, 2, 3}) EXPECT_EQ(run({1 << 20, names}), whole) << names << " names a window";
 }
 
@@ -106,10 +115,11 @@ TEST_F(AllMapsWalkTest, WhatCannotBeReadFailsTheCheckAndTheRestIsReported) {
     SetFileFaults({.failList = "Locked"});
     const CheckOutcome outcome = Check();
     EXPECT_EQ(outcome.status, CheckStatus::CouldNotRun);
-    EXPECT_EQ(outcome.summary,
-              "2 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 1 could not be read");
-    EXPECT_EQ(MessagesWithReasons(),
-              (Strings{"Maps failure: Can't read Locked\\", SystemPath(Maps + "Locked") + ": " + InjectedReason}));
+    EXPECT_EQ(
+        outcome.summary,
+        "2 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 1 could not be read");
+    EXPECT_EQ(MessagesWithReasons(), (Strings{"Maps failure: Can't read Locked\\",
+                                              SystemPath(Maps + "Locked") + ": " + InjectedReason}));
     EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"),
               CrLf({"Missing objects of all maps in your static.ini:", "", "Map: Coast\\actors.static",
                     "buildings.House$X"}));

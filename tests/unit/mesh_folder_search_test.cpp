@@ -3,8 +3,8 @@
 
 #include "app/app_state.h"
 #include "app/progress_list.h"
-#include "plain_mesh_search.h"
 #include "file_faults.h"
+#include "plain_mesh_search.h"
 #include "scripted_windows.h"
 #include "test_support.h"
 
@@ -19,15 +19,23 @@ TextStore EntryText;  // what the entries of every test view
 
 MeshIndexEntry Entry(std::string_view title, std::string_view mesh, std::string_view live = "",
                      std::string_view dead = "") {
-    return {EntryText.Keep(title), {}, 0, EntryText.Keep(mesh), EntryText.Keep(live), EntryText.Keep(dead),
-            false, false, false};
+    return {EntryText.Keep(title),
+            {},
+            0,
+            EntryText.Keep(mesh),
+            EntryText.Keep(live),
+            EntryText.Keep(dead),
+            false,
+            false,
+            false};
 }
 
 // The search of a whole catalogue's index, showing its folders when the progress list is on.
 void Search(std::vector<MeshIndexEntry>& index, const std::string& modsRoot, Handle bar) {
     VisitCounter visits;
-    SearchModMeshFolders(index, modsRoot, bar, visits,
-                         ProgressListOn ? [](const SinkLine& line) { AddProgressLine(line.lead, line.tail); } : LineSink());
+    SearchModMeshFolders(
+        index, modsRoot, bar, visits,
+        ProgressListOn ? [](const SinkLine& line) { AddProgressLine(line.lead, line.tail); } : LineSink());
 }
 
 std::string Flags(const std::vector<MeshIndexEntry>& index) {
@@ -41,7 +49,7 @@ std::string Flags(const std::vector<MeshIndexEntry>& index) {
 }  // namespace
 
 class MeshFolderSearchTest : public ScratchTest {
-protected:
+   protected:
     std::string ModsRoot() const { return Folder("Game/mods"); }
     void Mesh(const std::string& relative) const { Write("Game/" + relative, "sim"); }
     Handle NewBar() const {
@@ -158,18 +166,39 @@ TEST_F(MeshFolderSearchTest, OddValuesDoNotStallTheSearch) {
     for (int i = 0; i < 16000; ++i) deep += "x\\";
     index.push_back(Entry("Title Mods", "3do\\" + climb + "x.sim"));
     Search(index, ModsRoot(), NewBar());
-    EXPECT_LE(Listings("Many"), 4) << "each Many folder: by the walk, and once for the letter case of its values";
+    EXPECT_LE(Listings("Many"), 4)
+        << "each Many folder: by the walk, and once for the letter case of its values";
     EXPECT_FALSE(MakeFolderCurrent(Folder("Game") + deep));
 }
 
 // However few entries a window holds, both checks give what one window gives: the progress lines, the
 // report and the result.
 TEST_F(MeshFolderSearchTest, SmallWindowsCheckAsOneWindowDoes) {
-    UseCatalogue(CrLf({"Mesh 3do/before.sim", "[***]", "Title House", "[buildings.House$Std]", "Mesh 3do/std.sim",
-                       "[***]", "Title Mods", "[buildings.House$A]", "Mesh 3do/a.sim", "MeshLive 3do/a.sim",
-                       "MeshDead 3do/a.sim", "[buildings.House$B]", "MeshLive 3do/b/l.sim", "MeshDead 3do/b/d.sim",
-                       "[***]", "Title Humans", "[buildings.House$H]", "Mesh 3do/h.sim", "[***]", "Title House",
-                       "[buildings.House$Std2]", "[***]", "Title Mods", "[buildings.House$C]", "Mesh 3do/C.SIM",
+    UseCatalogue(CrLf({"Mesh 3do/before.sim",
+                       "[***]",
+                       "Title House",
+                       "[buildings.House$Std]",
+                       "Mesh 3do/std.sim",
+                       "[***]",
+                       "Title Mods",
+                       "[buildings.House$A]",
+                       "Mesh 3do/a.sim",
+                       "MeshLive 3do/a.sim",
+                       "MeshDead 3do/a.sim",
+                       "[buildings.House$B]",
+                       "MeshLive 3do/b/l.sim",
+                       "MeshDead 3do/b/d.sim",
+                       "[***]",
+                       "Title Humans",
+                       "[buildings.House$H]",
+                       "Mesh 3do/h.sim",
+                       "[***]",
+                       "Title House",
+                       "[buildings.House$Std2]",
+                       "[***]",
+                       "Title Mods",
+                       "[buildings.House$C]",
+                       "Mesh 3do/C.SIM",
                        "[buildings.House$E]"}),
                  "Game/mods/std/com/maddox/il2/objects");
     Mesh("mods/Pack/3do/a.sim");
@@ -184,8 +213,8 @@ TEST_F(MeshFolderSearchTest, SmallWindowsCheckAsOneWindowDoes) {
             OpenProgressList();
             const CheckOutcome outcome = RunCheck(
                 row, [&](CheckRun& run) { return std::make_unique<MeshReferences>(run, check, window); });
-            outputs += std::to_string(static_cast<int>(outcome.status)) + " " + std::to_string(outcome.findings) +
-                       "\n" + Desktop(row.writes) + CrLf(ProgressLines());
+            outputs += std::to_string(static_cast<int>(outcome.status)) + " " +
+                       std::to_string(outcome.findings) + "\n" + Desktop(row.writes) + CrLf(ProgressLines());
         }
         return outputs;
     };
@@ -199,7 +228,8 @@ TEST_F(MeshFolderSearchTest, SmallWindowsCheckAsOneWindowDoes) {
 // The Wait window's bar counts on over the windows: it moves as for one window.
 TEST_F(MeshFolderSearchTest, BarMovesOverWindowsAsForOne) {
     Strings catalogue = {"[***]", "Title Mods"};
-    for (int entry = 0; entry < 2000; ++entry) catalogue.push_back("[buildings.House$F" + std::to_string(entry) + "]");
+    for (int entry = 0; entry < 2000; ++entry)
+        catalogue.push_back("[buildings.House$F" + std::to_string(entry) + "]");
     UseCatalogue(CrLf(catalogue), "Game/mods/std/com/maddox/il2/objects");
     for (const char* mod : {"A", "B", "C"}) Write("Game/mods/" + std::string(mod) + "/3do/readme", "");
     auto barMoves = [&](std::size_t window) {

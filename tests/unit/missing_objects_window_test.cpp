@@ -13,7 +13,7 @@ const int CloseId = 2, OkId = 3;
 }  // namespace
 
 class MissingObjectsWindowTest : public ScratchTest {
-protected:
+   protected:
     void SetUp() override {
         ScratchTest::SetUp();
         ASSERT_EQ(root.find("mod"), std::string::npos) << "the tree must be the first \"mod\" in its paths";
@@ -86,7 +86,6 @@ TEST_F(MissingObjectsWindowTest, FilesThatAreNoMapsAreRefused) {
         EXPECT_TRUE(ScriptedProcesses().empty()) << name;
     }
 }
-
 
 TEST(MissingObjectsWindow, ShownPathKeepsAtMost43Characters) {
     const std::string path43 = "C:\\" + std::string(40, 'a');

@@ -9,10 +9,11 @@
 namespace {
 
 const std::string Main = "Verrant V.1.3", Chooser = "Searching static.ini";
-const std::string Question = "Path to static.ini: Select path to static.ini (..\\mods\\STD\\com\\..\\objects) first";
+const std::string Question =
+    "Path to static.ini: Select path to static.ini (..\\mods\\STD\\com\\..\\objects) first";
 
 class SettingsTest : public ScratchTest {
-protected:
+   protected:
     void SetUp() override {
         ScratchTest::SetUp();
         Write("start/readme.txt", "");
@@ -141,7 +142,8 @@ TEST_F(SettingsTest, FolderThatCannotBeSavedServesThisRun) {
     SetFileFaults({.failCreate = "verrant.ini"});
     ScriptChoosing(catalogue);
     EXPECT_EQ(RunVerrant(), 0);
-    EXPECT_EQ(Messages(), Strings({Question, "Path not saved: Can't write verrant.ini in " + Folder("start")}));
+    EXPECT_EQ(Messages(),
+              Strings({Question, "Path not saved: Can't write verrant.ini in " + Folder("start")}));
     EXPECT_EQ(CatalogueFolder, catalogue);
     EXPECT_EQ(MapsPattern, MapsOfCatalogue());
 }
@@ -173,6 +175,7 @@ TEST_F(SettingsTest, WindowThatCannotBeMadeEndsTheProgramWithAMessage) {
         EXPECT_EQ(RunVerrant(), 2);
         ASSERT_FALSE(Messages().empty());
         EXPECT_EQ(Messages().back(), "Window failure: Can't open the window " + title);
-        for (const std::string& opened : ScriptedWindowTitlesOpened()) EXPECT_EQ(ScriptedFindWindow(opened), 0u);
+        for (const std::string& opened : ScriptedWindowTitlesOpened())
+            EXPECT_EQ(ScriptedFindWindow(opened), 0u);
     }
 }

@@ -3,8 +3,8 @@
 #include "app/app_state.h"
 #include "app/messages.h"
 #include "app/progress_list.h"
-#include "location/derived_paths.h"
 #include "file_faults.h"
+#include "location/derived_paths.h"
 #include "scripted_windows.h"
 
 #include <filesystem>
@@ -66,7 +66,8 @@ Strings ScratchTest::ProgressLines() const {
 
 Strings ScratchTest::Messages() const {
     Strings shown;
-    for (const ShownMessage& message : ScriptedMessages()) shown.push_back(message.title + ": " + message.text);
+    for (const ShownMessage& message : ScriptedMessages())
+        shown.push_back(message.title + ": " + message.text);
     return shown;
 }
 

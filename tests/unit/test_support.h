@@ -16,7 +16,7 @@ using Strings = std::vector<std::string>;
 
 // A fresh scratch folder holding the desktop, with the scripted platform and application state reset.
 class ScratchTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -28,7 +28,8 @@ protected:
     std::string Read(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
     // Writes static.ini into a catalogue folder and makes it the known catalogue folder.
-    void UseCatalogue(const std::string& bytes, const std::string& folder = "mods/std/com/maddox/il2/objects");
+    void UseCatalogue(const std::string& bytes,
+                      const std::string& folder = "mods/std/com/maddox/il2/objects");
     std::string Desktop(const std::string& name) const { return Read("Desktop/" + name); }
     Strings ProgressLines() const;
     // Titles and texts of the message boxes shown, as "Title: text".
@@ -40,7 +41,7 @@ protected:
 
     std::string root;
 
-private:
+   private:
     int starts = 0;
 };
 

@@ -18,10 +18,20 @@ struct ViewerCase {
 TEST_F(ScratchTest, ViewerStartsNotepadOrFallsBackToTheShell) {
     const std::string notepad = "C:\\WINDOWS\\notepad.exe", folder = "D:\\Sim\\objects\\";
     const ViewerCase cases[] = {
-        {"process", true, true, "D:\\WIN", {"\"D:\\WIN\\notepad.exe\" static.ini", folder, false, "", ""}, {}},
+        {"process",
+         true,
+         true,
+         "D:\\WIN",
+         {"\"D:\\WIN\\notepad.exe\" static.ini", folder, false, "", ""},
+         {}},
         {"shell", false, true, "C:\\WINDOWS", {"", folder, true, notepad, "static.ini"}, {}},
         {"no WINDIR", true, true, "", {"\"" + notepad + "\" static.ini", folder, false, "", ""}, {}},
-        {"neither", false, false, "C:\\WINDOWS", {}, {"static.ini failure: Can't open static.ini"}},
+        {"neither",
+         false,
+         false,
+         "C:\\WINDOWS",
+         StartedProcess(),
+         {"static.ini failure: Can't open static.ini"}},
     };
     for (const ViewerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -33,8 +43,8 @@ TEST_F(ScratchTest, ViewerStartsNotepadOrFallsBackToTheShell) {
         if (c.messages.empty()) {
             ASSERT_EQ(ScriptedProcesses().size(), 1u);
             auto described = [](const StartedProcess& p) {
-                return p.commandLine + "|" + p.workingFolder + (p.throughShell ? "|shell|" : "||") + p.file + "|" +
-                       p.parameters;
+                return p.commandLine + "|" + p.workingFolder + (p.throughShell ? "|shell|" : "||") + p.file +
+                       "|" + p.parameters;
             };
             EXPECT_EQ(described(ScriptedProcesses()[0]), described(c.expected));
         }

@@ -39,18 +39,26 @@ int main(int argc, char** argv) {
         }
         long long value = 0;
         if (i + 1 >= argc || (option != "--out" && !ParseCount(argv[i + 1], value))) {
-            std::fprintf(stderr, "gen-tree: %s needs a %s\n", option.c_str(), option == "--out" ? "folder" : "number");
+            std::fprintf(stderr, "gen-tree: %s needs a %s\n", option.c_str(),
+                         option == "--out" ? "folder" : "number");
             PrintUsage(stderr);
             return 2;
         }
         ++i;
-        if (option == "--out") out = argv[i];
-        else if (option == "--seed") shape.seed = static_cast<std::uint64_t>(value);
-        else if (option == "--objects") shape.objects = static_cast<int>(value);
-        else if (option == "--mods") shape.mods = static_cast<int>(value);
-        else if (option == "--maps") shape.maps = static_cast<int>(value);
-        else if (option == "--map-names") shape.mapNames = static_cast<int>(value);
-        else if (option == "--lines") shape.lines = value;
+        if (option == "--out")
+            out = argv[i];
+        else if (option == "--seed")
+            shape.seed = static_cast<std::uint64_t>(value);
+        else if (option == "--objects")
+            shape.objects = static_cast<int>(value);
+        else if (option == "--mods")
+            shape.mods = static_cast<int>(value);
+        else if (option == "--maps")
+            shape.maps = static_cast<int>(value);
+        else if (option == "--map-names")
+            shape.mapNames = static_cast<int>(value);
+        else if (option == "--lines")
+            shape.lines = value;
         else {
             std::fprintf(stderr, "gen-tree: unknown option %s\n", option.c_str());
             PrintUsage(stderr);
@@ -70,7 +78,7 @@ int main(int argc, char** argv) {
     }
     std::printf("static.ini: %lld lines, %lld bytes, %d doubled headers\n", summary.catalogueLines,
                 summary.catalogueBytes, summary.doubledHeaders);
-    std::printf("mesh files: %d in %d folders; maps: %d, %lld bytes\n", summary.meshFiles, summary.folders, shape.maps,
-                summary.mapBytes);
+    std::printf("mesh files: %d in %d folders; maps: %d, %lld bytes\n", summary.meshFiles, summary.folders,
+                shape.maps, summary.mapBytes);
     return 0;
 }

@@ -47,27 +47,30 @@ struct Random {
     int Below(int n) { return n <= 1 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
     double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
     bool Chance(double p) { return Unit() < p; }
-    template <typename T, std::size_t N> const T& Pick(const T (&items)[N]) { return items[Below(N)]; }
+    template <typename T, std::size_t N>
+    const T& Pick(const T (&items)[N]) {
+        return items[Below(N)];
+    }
 };
 
-const char* const Words[] = {"Barn",    "Shed",   "Kiosk",    "Pier",     "Hangar",  "Tower",   "Church",
-                             "Bunker",  "Tent",   "Wall",     "Fence",    "Bridge",  "Crane",   "Tank",
-                             "Depot",   "Silo",   "Hut",      "Mill",     "Station", "Chapel",  "Well",
-                             "Sauna",   "Garage", "Factory",  "Farm",     "Castle",  "Ruin",    "Dock",
-                             "Radar",   "Flak",   "Barracks", "Boathouse", "Lighthouse", "Warehouse"};
-const char* const Themes[] = {"Harbour", "Airfield", "Village", "Desert", "Winter", "Jungle", "Industry",
-                              "Railway", "Coastal", "Urban",    "Pacific", "Steppe", "Alpine", "Island"};
+const char* const Words[] = {"Barn",   "Shed",   "Kiosk",    "Pier",      "Hangar",     "Tower",    "Church",
+                             "Bunker", "Tent",   "Wall",     "Fence",     "Bridge",     "Crane",    "Tank",
+                             "Depot",  "Silo",   "Hut",      "Mill",      "Station",    "Chapel",   "Well",
+                             "Sauna",  "Garage", "Factory",  "Farm",      "Castle",     "Ruin",     "Dock",
+                             "Radar",  "Flak",   "Barracks", "Boathouse", "Lighthouse", "Warehouse"};
+const char* const Themes[] = {"Harbour", "Airfield", "Village", "Desert",  "Winter", "Jungle", "Industry",
+                              "Railway", "Coastal",  "Urban",   "Pacific", "Steppe", "Alpine", "Island"};
 const char* const Bodies[] = {"Wood", "Concrete", "Steel", "Brick", "Stone", "Glass"};
 
 struct Family {
-    const char* name;     // in the header, after "buildings."
-    const char* folder;   // under 3do
+    const char* name;    // in the header, after "buildings."
+    const char* folder;  // under 3do
     double share;
 };
 // The four families the irregular-entries check knows, and three it does not.
-const Family Families[] = {{"House", "Buildings", 0.76},  {"Furniture", "Furniture", 0.10},
-                           {"Plate", "Plates", 0.08},     {"Mountain", "Mountains", 0.04},
-                           {"Tree", "Trees", 0.008},      {"Bridge", "Bridges", 0.007},
+const Family Families[] = {{"House", "Buildings", 0.76}, {"Furniture", "Furniture", 0.10},
+                           {"Plate", "Plates", 0.08},    {"Mountain", "Mountains", 0.04},
+                           {"Tree", "Trees", 0.008},     {"Bridge", "Bridges", 0.007},
                            {"Wreck", "Wrecks", 0.005}};
 
 const Family& PickFamily(Random& random) {
@@ -80,10 +83,10 @@ const Family& PickFamily(Random& random) {
 }
 
 struct Mod {
-    std::string folder;     // under mods
-    std::string tag;        // "M042"
-    std::string title;      // the title line of its group
-    std::string meshFolder; // "3do", "3DO", or "" for a mod without meshes
+    std::string folder;      // under mods
+    std::string tag;         // "M042"
+    std::string title;       // the title line of its group
+    std::string meshFolder;  // "3do", "3DO", or "" for a mod without meshes
     std::string lineEnd;
     bool numbered = false;
     int objectCount = 0;
@@ -100,8 +103,8 @@ struct Block {
 struct Plan {
     std::vector<Mod> mods;
     std::vector<Block> blocks;
-    std::vector<std::string> sectionNames;   // each defined object once, for the maps
-    std::set<std::string> meshFiles;         // paths under mods, "/" separated
+    std::vector<std::string> sectionNames;  // each defined object once, for the maps
+    std::set<std::string> meshFiles;        // paths under mods, "/" separated
     int doubledHeaders = 0;
 };
 
@@ -177,7 +180,7 @@ struct Planner {
     const TreeShape& shape;
     Random random;
     Plan plan;
-    std::unordered_map<std::string, bool> meshDecided;  // mesh path -> lies on disk
+    std::unordered_map<std::string, bool> meshDecided;         // mesh path -> lies on disk
     std::vector<std::pair<std::string, std::string>> defined;  // family, name of earlier objects
     int ordinal = 0;
     int groups = 0;
@@ -197,7 +200,8 @@ struct Planner {
             }
         }
         // One mod keeps some of its missing meshes in a stale copy that the search passes over.
-        if (fresh && !it->second && mod->tag == "M011") plan.meshFiles.insert(mod->folder + "/3do_old" + path.substr(3));
+        if (fresh && !it->second && mod->tag == "M011")
+            plan.meshFiles.insert(mod->folder + "/3do_old" + path.substr(3));
         return WrittenMeshPath(random, path);
     }
 
@@ -230,9 +234,12 @@ struct Planner {
             ++plan.doubledHeaders;
         } else {
             std::string word = random.Pick(Words);
-            if (std::string(family->name) == "Mountain" && random.Chance(0.1)) word = "Suribachi";
-            else if (random.Chance(0.005)) word = "Kust";
-            else if (std::string(family->name) == "Plate") word += "Plate";
+            if (std::string(family->name) == "Mountain" && random.Chance(0.1))
+                word = "Suribachi";
+            else if (random.Chance(0.005))
+                word = "Kust";
+            else if (std::string(family->name) == "Plate")
+                word += "Plate";
             name = word + (mod ? "_" + mod->tag + "_" : "") + std::to_string(ordinal);
             defined.push_back({family->name, name});
             plan.sectionNames.push_back(std::string("buildings.") + family->name + "$" + name);
@@ -241,8 +248,10 @@ struct Planner {
         if (numbered) block.lines.push_back("(" + std::to_string(ordinal) + ")");
         std::string header = std::string("[buildings.") + family->name + "$" + name + "]";
         double variant = random.Unit();
-        if (variant < 0.01) header += " // " + std::string(random.Pick(Themes)) + " pack";
-        else if (variant < 0.015) header = "  " + header;
+        if (variant < 0.01)
+            header += " // " + std::string(random.Pick(Themes)) + " pack";
+        else if (variant < 0.015)
+            header = "  " + header;
         block.lines.push_back(header);
         ++ordinal;
 
@@ -263,10 +272,12 @@ struct Planner {
             std::string live = MeshValue(mod, *family, base, "live");
             block.lines.push_back(KeyLine("MeshLive", live));
             // A few objects use one mesh for both states.
-            block.lines.push_back(KeyLine("MeshDead", random.Chance(0.02) ? live : MeshValue(mod, *family, base, "dead")));
+            block.lines.push_back(
+                KeyLine("MeshDead", random.Chance(0.02) ? live : MeshValue(mod, *family, base, "dead")));
         }
         if (random.Chance(0.3)) block.lines.push_back(KeyLine("Body", random.Pick(Bodies)));
-        if (random.Chance(0.3)) block.lines.push_back(KeyLine("Panzer", "0." + std::to_string(1 + random.Below(9))));
+        if (random.Chance(0.3))
+            block.lines.push_back(KeyLine("Panzer", "0." + std::to_string(1 + random.Below(9))));
         if (random.Chance(0.1)) block.lines.push_back(KeyLine("AlignToLand", "1"));
         if (random.Chance(0.05)) block.lines.push_back(KeyLine("AddHeightLive", "0.5"));
         if (random.Chance(0.03)) block.lines.push_back(KeyLine("AddHeightDead", "-0.5"));
@@ -274,7 +285,8 @@ struct Planner {
         if (random.Chance(0.02)) block.lines.push_back(KeyLine("equals", "buildings.House$" + base));
         if (random.Chance(0.01)) block.lines.push_back(KeyLine("Ignore", "1"));
         // Lines the irregular-entries check reports.
-        if (random.Chance(0.005)) block.lines.push_back(KeyLine("mesh", "3do/Buildings/" + base + "/mono.sim"));
+        if (random.Chance(0.005))
+            block.lines.push_back(KeyLine("mesh", "3do/Buildings/" + base + "/mono.sim"));
         if (random.Chance(0.003)) block.lines.push_back(KeyLine("Colour", "white"));
         if (random.Chance(0.002)) block.lines.push_back("\tIgnore      1");
         if (random.Chance(0.0005)) block.lines.push_back("[Buildings.House$" + name + "_old]");
@@ -303,7 +315,8 @@ Plan MakePlan(const TreeShape& shape) {
     Block heading;
     heading.lineEnd = CrLf;
     heading.lines = {"//------------------------------------------------------------",
-                     "// static.ini of a merged modpack", "//------------------------------------------------------------"};
+                     "// static.ini of a merged modpack",
+                     "//------------------------------------------------------------"};
     planner.plan.blocks.push_back(heading);
     for (int i = 0; i < preamble; ++i) planner.AddObject(nullptr);
     const int titles = static_cast<int>(StandardTitles.size());
@@ -316,8 +329,8 @@ Plan MakePlan(const TreeShape& shape) {
         if (mod.objectCount == 0) continue;
         // Some mods add to a standard group, some split their objects over two groups.
         bool intoStandard = planner.random.Chance(0.05);
-        planner.AddGroup(intoStandard ? StandardTitles[planner.random.Below(titles)] : mod.title,
-                         mod.lineEnd, true);
+        planner.AddGroup(intoStandard ? StandardTitles[planner.random.Below(titles)] : mod.title, mod.lineEnd,
+                         true);
         int split = planner.random.Chance(0.2) ? mod.objectCount / 2 : -1;
         for (int i = 0; i < mod.objectCount; ++i) {
             if (i == split) planner.AddGroup(mod.title, mod.lineEnd, false);
@@ -327,8 +340,9 @@ Plan MakePlan(const TreeShape& shape) {
     return planner.plan;
 }
 
-const char* const FillerComments[] = {"// reworked collision", "// see readme of the pack", "// winter textures",
-                                      "// TODO damage model", "/----------------------------------------"};
+const char* const FillerComments[] = {"// reworked collision", "// see readme of the pack",
+                                      "// winter textures", "// TODO damage model",
+                                      "/----------------------------------------"};
 
 std::string FillerLine(Random& random) {
     double u = random.Unit();
@@ -403,7 +417,8 @@ bool WriteGeneratedTree(const TreeShape& shape, const std::string& outFolder, Tr
     summary = TreeSummary();
     fs::path out(outFolder);
     std::error_code fsError;
-    if (fs::exists(out, fsError) && !fs::is_empty(out, fsError) && !fs::exists(out / "gen-tree.txt", fsError)) {
+    if (fs::exists(out, fsError) && !fs::is_empty(out, fsError) &&
+        !fs::exists(out / "gen-tree.txt", fsError)) {
         error = outFolder + " is not empty and was not written by gen-tree";
         return false;
     }
@@ -415,7 +430,8 @@ bool WriteGeneratedTree(const TreeShape& shape, const std::string& outFolder, Tr
     summary.catalogueBytes = static_cast<long long>(catalogue.size());
     // Lines as the reader counts them: every line end but a CR that an LF follows.
     for (std::size_t i = 0; i < catalogue.size(); ++i)
-        if (catalogue[i] == '\n' || (catalogue[i] == '\r' && (i + 1 == catalogue.size() || catalogue[i + 1] != '\n')))
+        if (catalogue[i] == '\n' ||
+            (catalogue[i] == '\r' && (i + 1 == catalogue.size() || catalogue[i + 1] != '\n')))
             ++summary.catalogueLines;
     summary.doubledHeaders = plan.doubledHeaders;
 

@@ -7,11 +7,11 @@
 
 struct TreeShape {
     std::uint64_t seed = 1;
-    int objects = 100000;    // building headers in the catalogue, doubles and odd families included
+    int objects = 100000;  // building headers in the catalogue, doubles and odd families included
     int mods = 300;
     int maps = 1;
-    int mapNames = 200000;   // objects each map places
-    long long lines = 0;     // catalogue lines to reach with comments, blanks and keys; 0: 20 per object
+    int mapNames = 200000;  // objects each map places
+    long long lines = 0;    // catalogue lines to reach with comments, blanks and keys; 0: 20 per object
 };
 
 struct TreeSummary {

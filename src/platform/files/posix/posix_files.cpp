@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <dirent.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -15,9 +18,6 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
-#include <dirent.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,7 +26,7 @@ namespace {
 struct OpenFile {
     int descriptor = -1;
     std::string hostPath;
-    FileFailure failure;  // the first read, write or flush that failed
+    FileFailure failure;    // the first read, write or flush that failed
     std::string temporary;  // host path of "<name>.tmp" for a file shown only whole; "" for others
 };
 
@@ -100,7 +100,8 @@ bool Failed(FileFailure* failure, const char* operation, const std::string& host
     return false;
 }
 
-FileClaim Refused(FileFailure* failure, const std::string& host, const std::string& reason, FileClaim result) {
+FileClaim Refused(FileFailure* failure, const std::string& host, const std::string& reason,
+                  FileClaim result) {
     Failed(failure, "open", host, reason);
     return result;
 }
@@ -318,7 +319,6 @@ ClaimedFile* FindClaim(Handle handle) {
     return it == Claims.end() ? nullptr : &it->second;
 }
 
-
 // Opened without waiting, so a pipe cannot hang the program, and never through a link for writing.
 const int ReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
 const int WriteFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
@@ -349,7 +349,8 @@ FileClaim TakeClaim(const std::string& host, ClaimedFile& claimed, FileFailure* 
     struct stat now {};
     if (fstat(claimed.descriptor, &claimed.status) != 0 || !S_ISREG(claimed.status.st_mode))
         return Refused(failure, host, NotPlainFile, FileClaim::NotOpened);
-    if ((claimed.status.st_mode & 0222) == 0) return Refused(failure, host, ReadOnlyFile, FileClaim::ReadOnly);
+    if ((claimed.status.st_mode & 0222) == 0)
+        return Refused(failure, host, ReadOnlyFile, FileClaim::ReadOnly);
     if (flock(claimed.descriptor, LOCK_EX | LOCK_NB) != 0 || stat(host.c_str(), &now) != 0 ||
         now.st_ino != claimed.status.st_ino || now.st_dev != claimed.status.st_dev)
         return Refused(failure, host, ClaimedElsewhere, FileClaim::Busy);
@@ -582,9 +583,9 @@ bool ClearLeftover(const std::string& temporary, FileFailure* failure) {
     std::string refusal = NotPlainReason(descriptor, status);
     if (refusal.empty() && (flock(descriptor, LOCK_EX | LOCK_NB) != 0 || !IsFileAt(temporary, status)))
         refusal = WrittenElsewhere;
-    bool cleared = refusal.empty()
-                       ? unlink(temporary.c_str()) == 0 || Failed(failure, "create", temporary, SystemReason())
-                       : Failed(failure, "create", temporary, refusal);
+    bool cleared = refusal.empty() ? unlink(temporary.c_str()) == 0 ||
+                                         Failed(failure, "create", temporary, SystemReason())
+                                   : Failed(failure, "create", temporary, refusal);
     close(descriptor);
     return cleared;
 }
@@ -627,7 +628,8 @@ Handle CreateWhole(const std::string& name, FileFailure* failure) {
 bool PutInPlace(Handle handle, FileFailure* failure) {
     OpenFile* file = FindFile(handle);
     if (!file || file->temporary.empty()) return false;
-    bool placed = FlushDescriptor(file->descriptor) == 0 || Failed(failure, "write", file->hostPath, SystemReason());
+    bool placed =
+        FlushDescriptor(file->descriptor) == 0 || Failed(failure, "write", file->hostPath, SystemReason());
     ForgetListings();
     if (placed && std::rename(file->temporary.c_str(), file->hostPath.c_str()) != 0)
         placed = Failed(failure, "replace", file->hostPath, SystemReason());
@@ -696,8 +698,8 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries, F
     entries.clear();
     std::size_t slash = pattern.rfind('\\');
     std::string folder = slash == std::string::npos ? Current()
-                         : slash == 0                ? std::string(1, '\\')
-                                                     : pattern.substr(0, slash);
+                         : slash == 0               ? std::string(1, '\\')
+                                                    : pattern.substr(0, slash);
     std::string filter = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     std::string host = TextualHostPath(folder);
     if (MatchesPattern(".", filter)) entries.push_back({".", true});

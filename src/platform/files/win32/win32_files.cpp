@@ -30,7 +30,7 @@ const std::string StartFolder = FullPath(".");
 struct FileOpened {
     std::string path;  // full path, for the failure's reason
     bool reading = false;
-    FileFailure failure;  // the first read, write or flush that failed
+    FileFailure failure;     // the first read, write or flush that failed
     std::wstring wholeName;  // CreateWhole: the name it moves to; "" for any other file
 };
 
@@ -112,7 +112,8 @@ bool FailedWithError(FileFailure* failure, const char* operation, const std::str
     return Failed(failure, operation, path, SystemReason(error));
 }
 
-FileClaim Refused(FileFailure* failure, const std::string& path, const std::string& reason, FileClaim result) {
+FileClaim Refused(FileFailure* failure, const std::string& path, const std::string& reason,
+                  FileClaim result) {
     Failed(failure, "open", path, reason);
     return result;
 }
@@ -316,7 +317,8 @@ std::string ProgramPathOf(const std::string& systemPath) {
 
 bool MakeFolderCurrent(const std::string& folder, FileFailure* failure) {
     if (folder.empty()) return false;
-    return SetCurrentDirectoryA(folder.c_str()) || Failed(failure, "enter", FullPath(folder), OpenFailureReason(folder));
+    return SetCurrentDirectoryA(folder.c_str()) ||
+           Failed(failure, "enter", FullPath(folder), OpenFailureReason(folder));
 }
 
 std::string CurrentFolder() {
@@ -492,7 +494,8 @@ FileClaim ClaimForRewrite(const std::string& name, Handle& claim, FileFailure* f
     HANDLE file =
         CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return Refused(failure, path, OpenFailureReason(name), FileClaim::NotOpened);
+    if (file == INVALID_HANDLE_VALUE)
+        return Refused(failure, path, OpenFailureReason(name), FileClaim::NotOpened);
     ClaimedFile claimed;
     claimed.file = file;
     OVERLAPPED lockByte = {};
@@ -574,7 +577,8 @@ bool FolderIdentity(const std::string& folder, FileIdentity& identity, FileFailu
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FailedWithError(failure, "list", FullPath(folder));
     BY_HANDLE_FILE_INFORMATION information;
-    bool known = GetFileInformationByHandle(file, &information) || FailedWithError(failure, "list", FullPath(folder));
+    bool known =
+        GetFileInformationByHandle(file, &information) || FailedWithError(failure, "list", FullPath(folder));
     CloseHandle(file);
     if (!known) return false;
     identity.volume = information.dwVolumeSerialNumber;

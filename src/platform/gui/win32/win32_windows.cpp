@@ -16,7 +16,7 @@ const char* const TopWindowClass = "VerrantWindow";
 // Frames without a system menu: CS_NOCLOSE keeps Alt+F4 from closing what has no close box.
 const char* const FixedWindowClass = "VerrantFixedWindow";
 
-std::deque<Event> Queue;  // events waiting for the program, oldest first
+std::deque<Event> Queue;        // events waiting for the program, oldest first
 bool ClassesRegistered = true;  // false when the system refused a window class: no window opens
 
 bool IsButton(HWND control) {
