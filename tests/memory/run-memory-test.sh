@@ -107,5 +107,30 @@ awk 'BEGIN { printf "[***]\r\nTitle Mods\r\n"
              } }' >"$work/catalogue"
 limit_kb=$((64 * 1024)) time_limit=1
 check "wrong-sim-references, values of 1,000 parts" wrong-sim-references
+
+# Findings as data stream: 150,000 doubled objects as JSON and as SARIF hold no more than the text
+# run does and 16 MB; against a baseline of the same run, no more than that and the baseline's size.
+awk 'BEGIN { printf "[***]\r\nTitle Mods\r\n"
+             for (i = 0; i < 300000; i++) printf "[buildings.House$Twice%d]\r\n", i % 150000 }' >"$work/catalogue"
+time_limit=""
+peak_of() {  # the peak of a run on a fresh copy of $work/catalogue, its output in $work/out
+    cp "$work/catalogue" "$objects/static.ini"
+    /usr/bin/time -f "%M" -o "$work/peak" "$cli" doubled-objects "$@" --catalogue "$objects" \
+        --report-dir "$work/reports" >"$work/out" 2>"$work/stderr"
+    tail -n 1 "$work/peak"
+}
+text_kb=$(peak_of)
+limit_kb=$((text_kb + 16 * 1024))
+check "doubled-objects --format json, 150,000 findings" doubled-objects --format json
+check "doubled-objects --format sarif, 150,000 findings" doubled-objects --format sarif
+peak_of --format json >/dev/null && cp "$work/out" "$work/baseline.json"
+if [ "$(grep -c '"kind": "doubled-object"' "$work/baseline.json")" != 150000 ]; then
+    failed=$((failed + 1)); echo "FAIL: the baseline does not hold the 150,000 findings"
+fi
+limit_kb=$((text_kb + 16 * 1024 + $(stat -c %s "$work/baseline.json") / 1024))
+for format in json sarif; do
+    check "doubled-objects --format $format --baseline of the same run" doubled-objects --format "$format" \
+        --baseline "$work/baseline.json"
+done
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
