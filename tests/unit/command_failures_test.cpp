@@ -79,10 +79,14 @@ class CommandFailuresTest : public ScratchTest {
 }  // namespace
 
 // Each fault of each command: told once with its own reason; the catalogue stays, nothing cut is left, and
-// a fault of the catalogue leaves no report at all.
+// Each fault of each command: told once with its own reason; the catalogue stays, nothing cut is left,
+// and a fault of the catalogue leaves no report at all.
 TEST_F(CommandFailuresTest, EachFaultIsToldWithItsOwnReason) {
     enum What { NotOpened, NotRead, NotWritten, NotReplaced };
     for (const CommandCase& c : Cases()) {
+        // A check that finds nothing in this catalogue has no report to fail.
+        Run(c, {});
+        const bool writes = c.output == "static.ini.tmp" || Exists("Desktop/" + c.output);
         // After the run, in the scratch folder of that run.
         auto told = [&](What what) {
             const std::string catalogue = Injected(Objects, "static.ini"),
@@ -113,7 +117,8 @@ TEST_F(CommandFailuresTest, EachFaultIsToldWithItsOwnReason) {
             {"not replaced", {.failReplace = true}, NotReplaced, true},
         };
         for (const auto& row : rows) {
-            if (row.faults.failReplace && c.output != "static.ini.tmp") continue;
+            if ((row.faults.failReplace && c.output != "static.ini.tmp") || (!row.ofCatalogue && !writes))
+                continue;
             SCOPED_TRACE(c.Words() + ": " + row.what);
             EXPECT_EQ(Run(c, row.faults), CommandResult::Failed);
             EXPECT_EQ(MessagesWithReasons(), told(row.told));
