@@ -32,20 +32,18 @@ class CheckAllTest : public ScratchTest {
 }  // namespace
 
 // Every check takes its lines from one read; with the progress list the catalogue is read through once,
-// then by each of the six checks on its own, so that its lines come in turn (the second mesh check
-// takes none: the first left it the whole index). No maps folder and no mod's 3do folder: nothing else
-// is opened.
+// then by each check on its own, so that its lines come in turn. No maps folder and no mod's 3do
+// folder: nothing else is opened.
 TEST_F(CheckAllTest, ReadsTheCatalogueOnceWithoutTheProgressList) {
     for (bool progress : {false, true}) {
         SCOPED_TRACE(progress ? "with the progress list" : "without");
         Restart();
         EXPECT_EQ(Run(progress), CommandResult::Failed) << "the maps check cannot run";
-        EXPECT_EQ(ReadingOpens("static.ini"), progress ? 7 : 1);
+        EXPECT_EQ(ReadingOpens("static.ini"), progress ? 1 + CheckAllCommands().size() : 1);
     }
 }
 
-// The maps are checked before the meshes are searched, but what they tell comes after what the mesh
-// checks tell, as when each ran in its turn.
+// What the checks tell comes in their order, whether they share a read or each reads in its turn.
 TEST_F(CheckAllTest, MessagesComeInTheOrderOfTheChecks) {
     for (bool progress : {false, true}) {
         SCOPED_TRACE(progress ? "with the progress list" : "without");
@@ -53,8 +51,9 @@ TEST_F(CheckAllTest, MessagesComeInTheOrderOfTheChecks) {
         Write("mods/mapmods/maps/Fields/actors.static", MapRecordBytes({BuildingClassName("Missing")}));
         EXPECT_EQ(Run(progress, {.failOpen = "actors.static", .failCreate = "Missing_3do.txt"}),
                   CommandResult::Failed);
-        EXPECT_EQ(Messages(), (Strings{"Report failure: Can't write Missing_3do.txt",
-                                       "Maps failure: Can't read Fields\\actors.static"}));
+        EXPECT_EQ(WithoutNothingFound(Messages()),
+                  (Strings{"Report failure: Can't write Missing_3do.txt",
+                           "Maps failure: Can't read Fields\\actors.static"}));
         EXPECT_TRUE(Exists("Desktop/Doubled_sims_or_meshes.txt"));
     }
 }

@@ -121,7 +121,7 @@ TEST_F(CommandFailuresTest, EachFaultIsToldWithItsOwnReason) {
                 continue;
             SCOPED_TRACE(c.Words() + ": " + row.what);
             EXPECT_EQ(Run(c, row.faults), CommandResult::Failed);
-            EXPECT_EQ(MessagesWithReasons(), told(row.told));
+            EXPECT_EQ(WithoutNothingFound(MessagesWithReasons()), told(row.told));
             EXPECT_EQ(Read(Objects + "/static.ini"), Catalogue);
             EXPECT_FALSE(Exists(Objects + "/static.ini.tmp"));
             EXPECT_FALSE(Exists("Desktop/" + c.output)) << "nothing cut off is left";

@@ -174,10 +174,10 @@ TEST_F(EventLoopTest, EventsPendingDuringACommandAreDropped) {
 
 // Every menu item and button reaches its own command, asking for the folder first while none is known.
 TEST_F(EventLoopTest, CommandsThatNeedTheFolderAskForIt) {
-    // What the commands that end with a message box say; the others open what they wrote in the viewer.
+    // What the commands that end with a message box say, beside a check that finds nothing in this
+    // catalogue; the others open what they wrote in the viewer.
     const std::map<int, Strings> said = {
         {MenuSavePath, {"Path saved: Path saved in verrant.ini"}},
-        {MenuIrregularEntries, {"No irregular objects: No irregular objects found in your static.ini"}},
         {MenuRenumber, {"Renumber static.ini: Done"}},
         {MenuDenumber, {"Denumber static.ini: Done"}},
     };
@@ -201,6 +201,9 @@ TEST_F(EventLoopTest, CommandsThatNeedTheFolderAskForIt) {
         RunMainEventLoop();
         EXPECT_EQ(CatalogueFolder, catalogue);
         Strings messages = said.count(row.menuId) ? said.at(row.menuId) : Strings{};
+        if (row.check && row.report.made == ReportMade::AtFirstFinding &&
+            !Exists("Desktop/" + std::string(row.writes)))
+            messages = {std::string(row.report.noneTitle) + ": " + row.report.noneText};
         EXPECT_EQ(Messages(), messages);
         if (messages.empty() && row.writes) {
             EXPECT_TRUE(Exists("Desktop/" + std::string(row.writes)));

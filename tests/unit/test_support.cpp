@@ -107,3 +107,10 @@ CheckOutcome RunCheck(const Command& row, const std::function<std::unique_ptr<Ch
     std::unique_ptr<Check> check = make ? make(run) : row.check(run);
     return RunAlone({*check, run}, row.notOpened ? *row.notOpened : Message());
 }
+
+Strings WithoutNothingFound(Strings messages) {
+    for (const Command& row : Commands)
+        if (row.check && row.report.made == ReportMade::AtFirstFinding)
+            std::erase(messages, std::string(row.report.noneTitle) + ": " + row.report.noneText);
+    return messages;
+}

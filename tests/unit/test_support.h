@@ -54,5 +54,9 @@ CheckOutcome RunCheck(const Command& row, const std::function<std::unique_ptr<Ch
 // A click on "OK" in the folder chooser.
 inline ScriptedStep ChooserOkStep() { return ControlStep("Searching static.ini", 2); }
 
+// The messages less those by which a check says it found nothing: what a test of failures looks at,
+// whatever other checks a run has.
+Strings WithoutNothingFound(Strings messages);
+
 // Joins lines each followed by CR LF.
 std::string CrLf(const Strings& lines);
