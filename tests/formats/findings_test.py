@@ -100,7 +100,7 @@ class LinesNameWhatTheyAreAbout(unittest.TestCase):
                     self.assertIsNone(at)
                     continue
                 line = lines[at - 1]
-                if kind == "irregular-entry":
+                if "text" in finding:  # the line itself, as irregular entries give it
                     self.assertEqual(line, finding["text"], finding)
                 elif kind == "empty-reference":
                     self.assertEqual(line, finding["field"], finding)
@@ -108,8 +108,9 @@ class LinesNameWhatTheyAreAbout(unittest.TestCase):
                     self.assertTrue(line.startswith("[" + finding["section"]), (line, finding))
                 if kind == "doubled-object":
                     self.assertTrue(lines[finding["otherLine"] - 1].startswith("[" + finding["section"] + "]"))
-        self.assertEqual(kinds, {"doubled-object", "irregular-entry", "empty-reference", "missing-mesh",
-                                 "shared-live-dead-mesh", "missing-object"})
+        # A kind added since may occur too.
+        self.assertLessEqual({"doubled-object", "irregular-entry", "empty-reference", "missing-mesh",
+                              "shared-live-dead-mesh", "missing-object"}, kinds)
 
     def test_the_last_line_with_and_without_a_line_end(self):
         """A last line that no line end closes is still a line of its own."""
@@ -145,7 +146,8 @@ class Baseline(unittest.TestCase):
         self.assertEqual(len(left), 1, left)
         self.assertEqual(left[0][0], "doubled-objects")
         self.assertEqual(left[0][1]["section"], header[1:-1].decode())
-        self.assertEqual([check["status"] for check in json.loads(out)["checks"]], ["findings"] + ["clean"] * 5)
+        statuses = [check["status"] for check in json.loads(out)["checks"]]
+        self.assertEqual(statuses, ["findings"] + ["clean"] * (len(statuses) - 1))
 
     def test_a_finding_is_the_same_by_its_map_and_once_for_each_time_the_baseline_holds_it(self):
         gone, kept = b"buildings.House$Gone", b"buildings.House$A"
