@@ -20,7 +20,6 @@ const std::string TwoAs = "[buildings.House$A]\r\n[buildings.House$A]\r\n";
 enum : int {
     MenuMissingObjects = 2,
     MenuDoubledObjects,
-    MenuIrregularEntries,
     MenuRenumber = 6,
     MenuDenumber,
     MenuSavePath = 11,
