@@ -54,23 +54,36 @@ bool EnterFolder(MapsWalk& walk, const std::string& relative, std::vector<Folder
     return !before && ListFolder(walk.mapsFolder + relative + "*.*", entries, failure);
 }
 
+// Whether a link that lists as no folder leads anywhere. One that opens leads to a file, which is no
+// map folder; one that leads nowhere (its target gone, a loop of links, a folder on the way that may
+// not be passed) may stand for a map folder the game would read.
+bool LinkLeadsAnywhere(const std::string& path, FileFailure& failure) {
+    const Handle file = OpenForReading(path, &failure);
+    if (file == 0) return false;
+    CloseFile(file);
+    return true;
+}
+
 // Depth first, each folder in the order the listing gives (names by their upper case, as NTFS
-// keeps them), so the paths come out in path order without regard to letter case. A link to a
-// folder is not entered: its target lies outside the maps folder, where the game looks for no map,
-// or inside it, where the walk finds it by its own path. A map file that is a link is read as the
-// game reads it, through the link; reading one file cannot loop.
+// keeps them), so the paths come out in path order without regard to letter case. Links to folders
+// are followed, as the game reads through them; a folder reached again, through a link or by its own
+// path, is passed by, so each is checked once, by the path the walk reached it by first. A map file
+// that is a link is read as the game reads it, through the link.
 void CollectMapFiles(MapsWalk& walk, const std::vector<FolderEntry>& entries, const std::string& relative) {
     for (const FolderEntry& entry : entries) {
         if (entry.name == "." || entry.name == "..") continue;
+        const std::string path = relative + entry.name;
+        FileFailure failure;
         if (!entry.isFolder) {
-            if (LowerCopy(entry.name) == "actors.static") walk.mapFiles.push_back(relative + entry.name);
+            if (LowerCopy(entry.name) == "actors.static")
+                walk.mapFiles.push_back(path);
+            else if (entry.isLink && !LinkLeadsAnywhere(walk.mapsFolder + path, failure))
+                TellUnread(walk.run, path + "\\", failure, walk.unread);
             continue;
         }
-        if (entry.isLink) continue;
-        const std::string inner = relative + entry.name + "\\";
+        const std::string inner = path + "\\";
         std::vector<FolderEntry> innerEntries;
         bool before = false;
-        FileFailure failure;
         if (EnterFolder(walk, inner, innerEntries, before, &failure))
             CollectMapFiles(walk, innerEntries, inner);
         else if (!before)

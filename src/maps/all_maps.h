@@ -27,11 +27,11 @@ Message MapsFolderNotListed(const std::string& mapsFolder, const FileFailure& be
 
 // The check of every file named actors.static (any letter case) at any depth below the maps folder,
 // in path order without regard to letter case, against static.ini: a finding per name a map places
-// that the catalogue lacks, each once per map, and one per file that is no map. Each folder is
-// entered once, and no link to a folder. A folder or map below the maps folder that cannot be read
-// is named ("Maps failure") and fails the check; the others are still checked and reported. The
-// catalogue's names are held a window at a time (the first from the run's read), the maps read
-// again for every window.
+// that the catalogue lacks, each once per map, and one per file that is no map. Links to folders
+// are followed; each folder is entered once, by the path first reached. A folder or map below the
+// maps folder that cannot be read, or a link that leads nowhere, is named ("Maps failure") and fails
+// the check; the others are still checked and reported. The catalogue's names are held a window
+// at a time (the first from the run's read), the maps read again for every window.
 class AllMaps : public Check {
    public:
     explicit AllMaps(CheckRun& run) : run_(run), names_(std::in_place, run.window) {}

@@ -472,6 +472,14 @@ void CliFilePromises() {
          [&] {
              return FileBytes(folder + "deep\\static.ini") == FileBytes(folder + "long-linked\\static.ini");
          }},
+        {"every map is checked: through a folder link once, not again through links back up", [] {},
+         "missing-objects --all-maps --catalogue " + folder + "maplinks\\" + CatalogueTail +
+             " --report-dir files\\maplinks",
+         1, "4 maps checked, 2 with missing objects, 6 names missing, 0 not map files",
+         [&] {
+             return FileBytes(folder + "maplinks\\Missing_objects_all_maps.txt")
+                        .find("\r\nMap: Far\\actors.static\r\n") != std::string::npos;
+         }},
         {"a static.ini.tmp that another process writes is no leftover: it stays, and the rewrite stops",
          [&] {
              put(FILE_ATTRIBUTE_NORMAL);

@@ -48,6 +48,8 @@ printf 'kept\n' >"$files/symbolic/target.txt" && ln -s target.txt "$files/symbol
 for real in real "$long"; do printf '[***]\r\n[buildings.House]\r\n[buildings.House]\r\n' >"$files/$real/static.ini"; done
 ln -s ../real/static.ini "$files/linked/static.ini" && ln -s "../$long/static.ini" "$files/long-linked/static.ini"
 ln -s "$long" "$files/deep"  # a short way to read the long target
+# Maps under links: a map folder linked in from outside the maps folder, links back up, a map file linked.
+cp -a tests/golden/all-maps-folder-links/tree "$files/maplinks"
 # Enough entries and mods to keep the mesh search, and with it the Wait window, busy for a while.
 big="$work/mesh-big/mods"
 for m in $(seq 0 299); do mkdir -p "$big/Mod$m/3do/Gen/F$((m % 100))"; done

@@ -134,3 +134,91 @@ TEST_F(AllMapsWalkTest, FolderWithoutReadPermissionFailsTheCheck) {
     EXPECT_EQ(MessagesWithReasons(), (Strings{"Maps failure: Can't read Locked\\",
                                               SystemPath(Maps + "Locked") + ": Permission denied"}));
 }
+
+namespace {
+
+struct FolderLink {
+    std::string at;      // below the maps folder
+    std::string target;  // as the link holds it, relative to the link's folder
+};
+
+}  // namespace
+
+// The game reads maps through folder links and junctions, so the walk follows them; each folder is
+// checked once, named by the path the walk reaches it by first (depth first, in listing order).
+TEST_F(AllMapsWalkTest, FolderLinksAreFollowedAndEachFolderCheckedOnceByItsFirstPath) {
+    const struct {
+        std::string name;
+        Strings mapFolders;  // below the scratch folder
+        std::vector<FolderLink> links;
+        Strings checked;  // the maps the check names, in order
+    } cases[] = {
+        {"a map folder linked in from outside the maps folder",
+         {Maps + "Coast", "outside"},
+         {{"Far", "../../../outside"}},
+         {"Coast\\actors.static", "Far\\actors.static"}},
+        {"a link to a sibling the walk reaches later by its own path",
+         {Maps + "B"},
+         {{"A", "B"}},
+         {"A\\actors.static"}},
+        {"a link to a sibling the walk entered before", {Maps + "A"}, {{"B", "A"}}, {"A\\actors.static"}},
+        {"a link deep in one folder to a folder deep in another",
+         {Maps + "C/Sub"},
+         {{"A/inner", "../C/Sub"}},
+         {"A\\inner\\actors.static"}},
+        {"links back up to the maps folder and to their own folder",
+         {Maps + "A"},
+         {{"A/Deep/up", "../.."}, {"A/self", "."}},
+         {"A\\actors.static"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        for (const std::string& folder : c.mapFolders)
+            Write(folder + "/actors.static", MapRecordBytes({BuildingClassName("X")}));
+        for (const FolderLink& link : c.links) {
+            fs::create_directories(fs::path(Host(Maps + link.at)).parent_path());
+            fs::create_directory_symlink(link.target, Host(Maps + link.at));
+        }
+        ProgressListOn = true;
+        OpenProgressList();
+        EXPECT_EQ(Check().status, CheckStatus::Findings);
+        Strings said;
+        for (const std::string& map : c.checked) said.push_back("Map: " + map + ": 1 objects, 1 missing");
+        EXPECT_EQ(ProgressLines(), said);
+        EXPECT_TRUE(MessagesWithReasons().empty());
+    }
+}
+
+// A link whose target cannot be reached may hide a map folder: it is named with the system's reason
+// and fails the check, and the maps that could be read are still checked and reported.
+TEST_F(AllMapsWalkTest, LinkThatLeadsNowhereFailsTheCheckAndTheRestIsReported) {
+    const struct {
+        std::string name, target, reason;
+        bool asRoot;  // root passes any folder
+    } cases[] = {
+        {"a link whose target is gone", "../nowhere", "No such file or directory", true},
+        {"a link that leads to itself", "Hidden", "Too many levels of symbolic links", true},
+        {"a link into a folder that may not be passed", "../../../closed/inner", "Permission denied", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.asRoot && geteuid() == 0) continue;
+        Restart();
+        Write(Maps + "Plain/actors.static", MapRecordBytes({BuildingClassName("X")}));
+        Write("closed/inner/actors.static", MapRecordBytes({BuildingClassName("A")}));
+        fs::create_directory_symlink(c.target, Host(Maps + "Hidden"));
+        ASSERT_EQ(chmod(Host("closed").c_str(), 0), 0);
+        const CheckOutcome outcome = Check();
+        chmod(Host("closed").c_str(), 0755);
+        EXPECT_EQ(outcome.status, CheckStatus::CouldNotRun);
+        EXPECT_EQ(
+            outcome.summary,
+            "1 maps checked, 1 with missing objects, 1 names missing, 0 not map files, 1 could not be read");
+        EXPECT_EQ(MessagesWithReasons(), (Strings{"Maps failure: Can't read Hidden\\",
+                                                  SystemPath(Maps + "Hidden") + ": " + c.reason}));
+        EXPECT_EQ(Desktop("Missing_objects_all_maps.txt"),
+                  CrLf({"Missing objects of all maps in your static.ini:", "", "Map: Plain\\actors.static",
+                        "buildings.House$X"}));
+    }
+}
