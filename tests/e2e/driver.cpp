@@ -543,41 +543,51 @@ void CliFilePromises() {
     put(FILE_ATTRIBUTE_NORMAL);
 }
 
-// verrant.exe writes its reports on the desktop, here moved for one run to a folder where a link at a
-// report's name reaches a file of the same name in another folder. (Every other scenario's desktop is
-// itself reached through a link under Wine, and there reports are written.)
+// verrant.exe writes its reports on the desktop, here moved for one run to a folder reached through a
+// link, where a link at one report's name reaches a file of the same name in another folder and another
+// report's name holds an older report.
 void ProgramRefusesLinkAtReportName() {
-    const std::string folder = Work("files\\same-name\\app\\"), other = Work("files\\elsewhere\\app\\");
+    const std::string desktop = Work("files\\app-desktop\\"), folder = Work("files\\same-name\\app\\"),
+                      other = Work("files\\elsewhere\\app\\");
     const char* const key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
     HKEY shellFolders = nullptr;
     Require(RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &shellFolders) ==
                 ERROR_SUCCESS,
             "the user's shell folders can be read");
     DWORD type = 0, size = MAX_PATH;
-    char desktop[MAX_PATH] = "";
-    RegQueryValueExA(shellFolders, "Desktop", nullptr, &type, reinterpret_cast<BYTE*>(desktop), &size);
+    char usual[MAX_PATH] = "";
+    RegQueryValueExA(shellFolders, "Desktop", nullptr, &type, reinterpret_cast<BYTE*>(usual), &size);
     Require(type == REG_SZ || type == REG_EXPAND_SZ, "the desktop is a shell folder");
     struct Restore {  // whatever ends the scenario
         HKEY key;
         DWORD type, size;
-        const char* desktop;
+        const char* usual;
         ~Restore() {
-            RegSetValueExA(key, "Desktop", 0, type, reinterpret_cast<const BYTE*>(desktop), size);
+            RegSetValueExA(key, "Desktop", 0, type, reinterpret_cast<const BYTE*>(usual), size);
             RegCloseKey(key);
         }
-    } restore{shellFolders, type, size, desktop};
-    RegSetValueExA(shellFolders, "Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                   static_cast<DWORD>(folder.size() + 1));
-    const Command& command = *std::ranges::find_if(Commands, [](const Command& row) {
-        return row.writes && row.writes == std::string_view("Doubled_objects.txt");
-    });
+    } restore{shellFolders, type, size, usual};
+    RegSetValueExA(shellFolders, "Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(desktop.c_str()),
+                   static_cast<DWORD>(desktop.size() + 1));
+    auto writing = [](const char* file) -> const Command& {
+        return *std::ranges::find_if(
+            Commands, [&](const Command& row) { return row.writes && row.writes == std::string_view(file); });
+    };
+    const Command &doubled = writing("Doubled_objects.txt"), &irregular = writing("Irregular_entrys.txt");
+    std::ofstream(folder + irregular.writes, std::ios::binary) << "older\n";
+    RunCli(CliWords(irregular) + " --catalogue " + Catalogue + " --report-dir cli");
+    const std::string expected = FileBytes(Work("cli\\") + irregular.writes);
     Start("link-at-report", Catalogue);
-    ChooseMenuItem(command.menuId);
+    ChooseMenuItem(doubled.menuId);
     ConfirmMessage("Report failure", "Can't write Doubled_objects.txt", Main);
     Expect(StillLinks(folder + "Doubled_objects.txt", other + "Doubled_objects.txt", "kept\n"),
            "the link at Doubled_objects.txt stays, and the file it reaches keeps its bytes");
     Expect(!std::filesystem::exists(folder + "Doubled_objects.txt.tmp"),
            "no Doubled_objects.txt.tmp is left");
+    ChooseMenuItem(irregular.menuId);
+    ExpectNotepadShows(irregular.writes, expected);
+    Expect(FileBytes(folder + irregular.writes) == expected,
+           std::string("the older ") + irregular.writes + " is replaced by verrant-cli.exe's");
     Close();
 }
 

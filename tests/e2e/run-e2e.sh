@@ -49,14 +49,14 @@ for real in real "$long"; do printf '[***]\r\n[buildings.House]\r\n[buildings.Ho
 ln -s ../real/static.ini "$files/linked/static.ini" && ln -s "../$long/static.ini" "$files/long-linked/static.ini"
 ln -s "$long" "$files/deep"  # a short way to read the long target
 # A link at a report's name to a file of that same name in another folder, one for each program; and a
-# report folder reached through a link, holding an older report.
+# report folder reached through a link, holding an older report, for each program.
 for side in cli app; do
     mkdir -p "$files/same-name/$side" "$files/elsewhere/$side"
     printf 'kept\n' >"$files/elsewhere/$side/Doubled_objects.txt"
     ln -s "../../elsewhere/$side/Doubled_objects.txt" "$files/same-name/$side/Doubled_objects.txt"
 done
 mkdir -p "$files/folder-real" && printf 'older\n' >"$files/folder-real/Doubled_objects.txt"
-ln -s folder-real "$files/folder-linked"
+ln -s folder-real "$files/folder-linked" && ln -s same-name/app "$files/app-desktop"
 # Enough entries and mods to keep the mesh search, and with it the Wait window, busy for a while.
 big="$work/mesh-big/mods"
 for m in $(seq 0 299); do mkdir -p "$big/Mod$m/3do/Gen/F$((m % 100))"; done
