@@ -490,6 +490,15 @@ void CliFilePromises() {
                     StillLinks(folder + "same-name\\cli\\Doubled_objects.txt",
                                folder + "elsewhere\\cli\\Doubled_objects.txt", "kept\n");
          }},
+        // Wine tells no path of 268 characters or more that a handle reaches, here the file's.
+        {"and one to such a file whose path is too long for the system to tell", [] {},
+         "doubled-objects" + onCatalogue + " --report-dir files\\same-name\\long", 2,
+         "Report failure: Can't write Doubled_objects.txt",
+         [&] {
+             return Says(run, "verrant-cli: " + folder + "same-name\\long\\Doubled_objects.txt: a link") &&
+                    FileBytes(folder + "deep\\Doubled_objects.txt") == "kept\n" &&
+                    FileBytes(folder + "same-name\\long\\Doubled_objects.txt") == "kept\n";
+         }},
         {"a plain older report at a report's name is replaced",
          [&] {
              std::filesystem::create_directories(folder + "plain");

@@ -55,6 +55,8 @@ for side in cli app; do
     printf 'kept\n' >"$files/elsewhere/$side/Doubled_objects.txt"
     ln -s "../../elsewhere/$side/Doubled_objects.txt" "$files/same-name/$side/Doubled_objects.txt"
 done
+mkdir -p "$files/same-name/long" && printf 'kept\n' >"$files/$long/Doubled_objects.txt"
+ln -s "../../$long/Doubled_objects.txt" "$files/same-name/long/Doubled_objects.txt"
 mkdir -p "$files/folder-real" && printf 'older\n' >"$files/folder-real/Doubled_objects.txt"
 ln -s folder-real "$files/folder-linked" && ln -s same-name/app "$files/app-desktop"
 # Enough entries and mods to keep the mesh search, and with it the Wait window, busy for a while.
