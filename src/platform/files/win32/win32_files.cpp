@@ -173,21 +173,19 @@ std::wstring FinalFolderPath(const std::string& folder) {
 // Whether the handle reached another file than the one at the name: Wine shows a Unix symbolic link to a
 // file as the file itself, with no reparse point, and only the path it reaches gives it away, even to a
 // file of the same name elsewhere. The folder is resolved the same way, so a folder reached through a
-// link (as Wine's desktop is) leaves its files plain. Where the system tells no path (Wine: none of 260
-// characters or more) nothing is seen; where it tells the file's but not the folder's, only the name
-// is compared.
+// link (as Wine's desktop is) leaves its files plain. Every system tells a path shorter than MAX_PATH
+// (Wine none of 268 characters or more), so a file whose path is untold, where the name's own would be
+// told, is elsewhere. Where the folder's path is untold, only the name is compared, if the file's is told.
 bool ReachedOtherName(HANDLE file, const std::string& name) {
-    std::wstring reached = FinalPath(file);
-    if (reached.empty()) return false;
     // Cut where the wide form has its last "\": a byte of that value may end a double-byte character.
     const std::wstring asked = Wide(FullPath(name));
     const std::size_t cut = asked.find_last_of(L'\\') + 1;
-    std::wstring leaf = asked.substr(cut), folder = FinalFolderPath(Ansi(asked.substr(0, cut)));
-    if (folder.empty()) {
-        reached.erase(0, reached.find_last_of(L'\\') + 1);
-        return !SameName(reached, leaf);
-    }
-    return !SameName(reached, folder + leaf);
+    const std::wstring leaf = asked.substr(cut), folder = FinalFolderPath(Ansi(asked.substr(0, cut)));
+    std::wstring reached = FinalPath(file);
+    if (reached.empty()) return !folder.empty() && folder.size() + leaf.size() < MAX_PATH;
+    if (!folder.empty()) return !SameName(reached, folder + leaf);
+    reached.erase(0, reached.find_last_of(L'\\') + 1);
+    return !SameName(reached, leaf);
 }
 
 // Why what the handle opened at the name, without following a reparse point, is no plain file of its
