@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,23 @@ std::string FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     Require(file.is_open(), "can read " + path);
     return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The file a name reaches, links followed, as the system tells it; "" when nothing is there. Under Wine
+// this alone tells a Unix link to a file from the file itself.
+std::string Reached(const std::string& name) {
+    HANDLE file = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    char path[1024];
+    DWORD length = GetFinalPathNameByHandleA(file, path, sizeof path, FILE_NAME_NORMALIZED);
+    CloseHandle(file);
+    return length > 0 && length < sizeof path ? std::string(path, length) : "";
+}
+
+// Whether the link at the name still reaches the file, the file keeping its bytes.
+bool StillLinks(const std::string& link, const std::string& file, const std::string& bytes) {
+    return !Reached(file).empty() && Reached(link) == Reached(file) && FileBytes(file) == bytes;
 }
 
 // Another process's text comes back as UTF-16 under Wine whatever the call; the program's is ASCII.
@@ -416,7 +434,7 @@ struct FilePromise {
     std::function<void()> arrange;
     std::string arguments;
     int status;        // -1: either 0 or 2
-    std::string says;  // the start of a line of its output
+    std::string says;  // the start of a line of its output; "" for none
     std::function<bool()> holds;
 };
 
@@ -431,6 +449,7 @@ void CliFilePromises() {
         SetFileAttributesA(catalogue.c_str(), attributes);
     };
     HANDLE held = INVALID_HANDLE_VALUE;
+    CliRun run;  // of the promise being checked
     const FilePromise promises[] = {
         {"renumber keeps static.ini's hidden and system attributes",
          [&] { put(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); }, "renumber" + onCatalogue, 0,
@@ -463,6 +482,41 @@ void CliFilePromises() {
          "doubled-objects" + onCatalogue + " --report-dir files\\symbolic", 2,
          "verrant-cli: C:\\verrant-e2e\\files\\symbolic\\Doubled_objects.txt: a link",
          [&] { return FileBytes(folder + "symbolic\\target.txt") == "kept\n"; }},
+        {"so is one to a file of the same name in another folder: the link stays, the file keeps its bytes",
+         [] {}, "doubled-objects" + onCatalogue + " --report-dir files\\same-name\\cli", 2,
+         "Report failure: Can't write Doubled_objects.txt",
+         [&] {
+             return Says(run, "verrant-cli: " + folder + "same-name\\cli\\Doubled_objects.txt: a link") &&
+                    StillLinks(folder + "same-name\\cli\\Doubled_objects.txt",
+                               folder + "elsewhere\\cli\\Doubled_objects.txt", "kept\n");
+         }},
+        // Wine tells no path of 268 characters or more that a handle reaches, here the file's.
+        {"and one to such a file whose path is too long for the system to tell", [] {},
+         "doubled-objects" + onCatalogue + " --report-dir files\\same-name\\long", 2,
+         "Report failure: Can't write Doubled_objects.txt",
+         [&] {
+             return Says(run, "verrant-cli: " + folder + "same-name\\long\\Doubled_objects.txt: a link") &&
+                    FileBytes(folder + "deep\\Doubled_objects.txt") == "kept\n" &&
+                    FileBytes(folder + "same-name\\long\\Doubled_objects.txt") == "kept\n";
+         }},
+        {"a plain older report at a report's name is replaced",
+         [&] {
+             std::filesystem::create_directories(folder + "plain");
+             std::ofstream(folder + "plain\\Doubled_objects.txt", std::ios::binary) << "older\n";
+         },
+         "doubled-objects" + onCatalogue + " --report-dir files\\plain", 1, "",
+         [&] {
+             std::string report = FileBytes(folder + "plain\\Doubled_objects.txt");
+             return report.find("Double object (0) => (1): buildings.House") != std::string::npos &&
+                    !std::filesystem::exists(folder + "plain\\Doubled_objects.txt.tmp");
+         }},
+        {"so is one in a report folder reached through a link, in the folder the link reaches", [] {},
+         "doubled-objects" + onCatalogue + " --report-dir files\\folder-linked", 1, "",
+         [&] {
+             return FileBytes(folder + "folder-real\\Doubled_objects.txt") ==
+                        FileBytes(folder + "plain\\Doubled_objects.txt") &&
+                    !std::filesystem::exists(folder + "folder-real\\Doubled_objects.txt.tmp");
+         }},
         {"a static.ini that is a symbolic link is rewritten at its target", [] {},
          "renumber --catalogue " + folder + "linked", 0, "Renumber static.ini: Done",
          [&] { return FileBytes(folder + "real\\static.ini") == numbered; }},
@@ -495,15 +549,63 @@ void CliFilePromises() {
     };
     for (const FilePromise& promise : promises) {
         promise.arrange();
-        CliRun run = RunCli(promise.arguments);
+        run = RunCli(promise.arguments);
         std::string output;
         for (const std::string& line : run.lines) output += " | " + line;
         bool exited =
             promise.status >= 0 ? run.status == DWORD(promise.status) : run.status == 0 || run.status == 2;
-        Expect(exited && Says(run, promise.says) && promise.holds(),
+        Expect(exited && (promise.says.empty() || Says(run, promise.says)) && promise.holds(),
                promise.promise + ": exit " + std::to_string(run.status) + output);
     }
     put(FILE_ATTRIBUTE_NORMAL);
+}
+
+// verrant.exe writes its reports on the desktop, here moved for one run to a folder reached through a
+// link, where a link at one report's name reaches a file of the same name in another folder and another
+// report's name holds an older report.
+void ProgramRefusesLinkAtReportName() {
+    const std::string desktop = Work("files\\app-desktop\\"), folder = Work("files\\same-name\\app\\"),
+                      other = Work("files\\elsewhere\\app\\");
+    const char* const key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    HKEY shellFolders = nullptr;
+    Require(RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &shellFolders) ==
+                ERROR_SUCCESS,
+            "the user's shell folders can be read");
+    DWORD type = 0, size = MAX_PATH;
+    char usual[MAX_PATH] = "";
+    RegQueryValueExA(shellFolders, "Desktop", nullptr, &type, reinterpret_cast<BYTE*>(usual), &size);
+    Require(type == REG_SZ || type == REG_EXPAND_SZ, "the desktop is a shell folder");
+    struct Restore {  // whatever ends the scenario
+        HKEY key;
+        DWORD type, size;
+        const char* usual;
+        ~Restore() {
+            RegSetValueExA(key, "Desktop", 0, type, reinterpret_cast<const BYTE*>(usual), size);
+            RegCloseKey(key);
+        }
+    } restore{shellFolders, type, size, usual};
+    RegSetValueExA(shellFolders, "Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(desktop.c_str()),
+                   static_cast<DWORD>(desktop.size() + 1));
+    auto writing = [](const char* file) -> const Command& {
+        return *std::ranges::find_if(
+            Commands, [&](const Command& row) { return row.writes && row.writes == std::string_view(file); });
+    };
+    const Command &doubled = writing("Doubled_objects.txt"), &irregular = writing("Irregular_entrys.txt");
+    std::ofstream(folder + irregular.writes, std::ios::binary) << "older\n";
+    RunCli(CliWords(irregular) + " --catalogue " + Catalogue + " --report-dir cli");
+    const std::string expected = FileBytes(Work("cli\\") + irregular.writes);
+    Start("link-at-report", Catalogue);
+    ChooseMenuItem(doubled.menuId);
+    ConfirmMessage("Report failure", "Can't write Doubled_objects.txt", Main);
+    Expect(StillLinks(folder + "Doubled_objects.txt", other + "Doubled_objects.txt", "kept\n"),
+           "the link at Doubled_objects.txt stays, and the file it reaches keeps its bytes");
+    Expect(!std::filesystem::exists(folder + "Doubled_objects.txt.tmp"),
+           "no Doubled_objects.txt.tmp is left");
+    ChooseMenuItem(irregular.menuId);
+    ExpectNotepadShows(irregular.writes, expected);
+    Expect(FileBytes(folder + irregular.writes) == expected,
+           std::string("the older ") + irregular.writes + " is replaced by verrant-cli.exe's");
+    Close();
 }
 
 // The Win32 file layer itself, for what nothing above shows: whole files, a live temporary file, a folder
@@ -574,6 +676,8 @@ int main(int, char** argv) {
     Run("the Wait window during a long mesh search", WaitWindowDuringLongRun);
     Run("a second rewrite refuses while the program rewrites the catalogue", SecondRewriteRefuses);
     Run("verrant-cli.exe: attributes, read-only, links, reasons, a held static.ini.tmp", CliFilePromises);
+    Run("verrant.exe refuses a link at a report's name to a file of that name elsewhere",
+        ProgramRefusesLinkAtReportName);
     Run("the Win32 file layer: whole files, a live temporary file, a folder link, folder identity",
         Win32FileLayer);
     std::printf("%d passed, %d failed\n", Passed, Failed);

@@ -50,6 +50,17 @@ ln -s ../real/static.ini "$files/linked/static.ini" && ln -s "../$long/static.in
 ln -s "$long" "$files/deep"  # a short way to read the long target
 # Maps under links: a map folder linked in from outside the maps folder, links back up, a map file linked.
 cp -a tests/golden/all-maps-folder-links/tree "$files/maplinks"
+# A link at a report's name to a file of that same name in another folder, one for each program; and a
+# report folder reached through a link, holding an older report, for each program.
+for side in cli app; do
+    mkdir -p "$files/same-name/$side" "$files/elsewhere/$side"
+    printf 'kept\n' >"$files/elsewhere/$side/Doubled_objects.txt"
+    ln -s "../../elsewhere/$side/Doubled_objects.txt" "$files/same-name/$side/Doubled_objects.txt"
+done
+mkdir -p "$files/same-name/long" && printf 'kept\n' >"$files/$long/Doubled_objects.txt"
+ln -s "../../$long/Doubled_objects.txt" "$files/same-name/long/Doubled_objects.txt"
+mkdir -p "$files/folder-real" && printf 'older\n' >"$files/folder-real/Doubled_objects.txt"
+ln -s folder-real "$files/folder-linked" && ln -s same-name/app "$files/app-desktop"
 # Enough entries and mods to keep the mesh search, and with it the Wait window, busy for a while.
 big="$work/mesh-big/mods"
 for m in $(seq 0 299); do mkdir -p "$big/Mod$m/3do/Gen/F$((m % 100))"; done

@@ -75,15 +75,19 @@ std::wstring Wide(const std::string& text) {
     return wide;
 }
 
-// A path as messages show it: in the program's code page, without the "\\?\" of a long path.
-std::string Narrow(std::wstring wide) {
-    if (wide.rfind(L"\\\\?\\", 0) == 0 && wide.size() > 6 && wide[5] == L':') wide.erase(0, 4);
+std::string Ansi(const std::wstring& wide) {
     int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
                                      nullptr, nullptr);
     std::string text(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
                         nullptr);
     return text;
+}
+
+// A path as messages show it: in the program's code page, without the "\\?\" of a long path.
+std::string Narrow(std::wstring wide) {
+    if (wide.rfind(L"\\\\?\\", 0) == 0 && wide.size() > 6 && wide[5] == L':') wide.erase(0, 4);
+    return Ansi(wide);
 }
 
 // The system's words for an error, without the line end and full stop a message box would want.
@@ -148,16 +152,40 @@ std::wstring FinalPath(HANDLE file) {
     }
 }
 
-// Whether the handle reached a file of another name than the one opened: Wine shows a Unix symbolic
-// link to a file as the file itself, with no reparse point, and only the name it reaches gives it away.
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+// The final path of the folder a name stands in, in FinalPath's form and ending in "\"; "" when the
+// system cannot tell.
+std::wstring FinalFolderPath(const std::string& folder) {
+    HANDLE handle = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return L"";
+    std::wstring path = FinalPath(handle);
+    CloseHandle(handle);
+    if (!path.empty() && path.back() != L'\\') path += L'\\';
+    return path;
+}
+
+// Whether the handle reached another file than the one at the name: Wine shows a Unix symbolic link to a
+// file as the file itself, with no reparse point, and only the path it reaches gives it away, even to a
+// file of the same name elsewhere. The folder is resolved the same way, so a folder reached through a
+// link (as Wine's desktop is) leaves its files plain. Every system tells a path shorter than MAX_PATH
+// (Wine none of 268 characters or more), so a file whose path is untold, where the name's own would be
+// told, is elsewhere. Where the folder's path is untold, only the name is compared, if the file's is told.
 bool ReachedOtherName(HANDLE file, const std::string& name) {
+    // Cut where the wide form has its last "\": a byte of that value may end a double-byte character.
+    const std::wstring asked = Wide(FullPath(name));
+    const std::size_t cut = asked.find_last_of(L'\\') + 1;
+    const std::wstring leaf = asked.substr(cut), folder = FinalFolderPath(Ansi(asked.substr(0, cut)));
     std::wstring reached = FinalPath(file);
-    if (reached.empty()) return false;
-    std::wstring asked = Wide(FullPath(name));
+    if (reached.empty()) return !folder.empty() && folder.size() + leaf.size() < MAX_PATH;
+    if (!folder.empty()) return !SameName(reached, folder + leaf);
     reached.erase(0, reached.find_last_of(L'\\') + 1);
-    asked.erase(0, asked.find_last_of(L'\\') + 1);
-    return CompareStringOrdinal(reached.data(), static_cast<int>(reached.size()), asked.data(),
-                                static_cast<int>(asked.size()), TRUE) != CSTR_EQUAL;
+    return !SameName(reached, leaf);
 }
 
 // Why what the handle opened at the name, without following a reparse point, is no plain file of its
