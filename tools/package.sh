@@ -31,8 +31,10 @@ for program in verrant verrant-cli; do
     x86_64-w64-mingw32-strip -o "$stage/$program.exe" "build/mingw/src/$program.exe" || exit 2
 done
 sed 's/$/\r/' tools/package/README.txt >"$stage/README.txt"
-pandoc --standalone --self-contained --resource-path=docs --metadata pagetitle="Verrant user guide" \
-    --output "$stage/user-guide.html" docs/user-guide.md || exit 2
+# The guide quotes the program's texts exactly: no raw TeX (which would drop "\mods" as a command)
+# and no smart typography (which would curl the quotes of "Can't").
+pandoc --from markdown-raw_tex-smart --standalone --self-contained --resource-path=docs \
+    --metadata pagetitle="Verrant user guide" --output "$stage/user-guide.html" docs/user-guide.md || exit 2
 (cd "$stage" && zip -q -X "../$name.zip" verrant.exe verrant-cli.exe README.txt user-guide.html) || exit 2
 echo "build/package/$name.zip"
 

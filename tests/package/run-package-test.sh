@@ -8,7 +8,7 @@
 set -u
 cd "$(dirname "$0")/../.."
 source tools/script-helpers.sh
-ensure_packages binutils man-db
+ensure_packages binutils man-db python3
 work="$PWD/build/package-test"
 passed=0 failed=0
 check() { if [ "$1" = 0 ]; then passed=$((passed + 1)); echo "PASS: $2"; else failed=$((failed + 1)); echo "FAIL: $2"; fi; }
@@ -28,6 +28,27 @@ pictures=$(grep -c '!\[' docs/user-guide.md)
 [ "$(grep -o '<img src="data:image/png;base64,' "$guide" | wc -l)" = "$pictures" ] &&
     ! grep -qE '<img src="[^d]|<(link|script)[^>]* (href|src)="[^d#]' "$guide"
 check $? "user-guide.html holds all $pictures pictures of the guide and needs no other file"
+# What the guide quotes, as a reader of docs/user-guide.md takes it (code spans, bold titles and menu
+# items, texts in double quotes, a message's text after its title, paths with backslashes; "\\" is
+# one backslash outside code), must show in the page word for word.
+quoted=$(python3 - docs/user-guide.md "$guide" <<'EOF'
+import html, re, sys
+guide, page = (open(path, encoding="utf-8").read() for path in sys.argv[1:])
+flat = lambda text: " ".join(text.split())
+parts = re.split(r"`([^`]+)`", re.sub(r"^```.*?^```", "", guide, flags=re.S | re.M))
+prose = [part.replace("\\\\", "\\") for part in parts[::2]]
+read = "".join(part if i % 2 else prose[i // 2] for i, part in enumerate(parts))
+texts = parts[1::2] + re.findall(r"\*\*(.+?)\*\*", flat(read)) + re.findall(r'"([^"]+)"', flat(read))
+texts += re.findall(r"\*\* — ([^\"|\n]+?)\s*(?:\||$)", read, re.M)
+texts += re.findall(r"[\w.:]*\\[\w.:\\]*", " ".join(prose))
+shown = flat(html.unescape(re.sub(r"<[^>]*>", "", page)))
+texts = {flat(text) for text in texts}
+print(len(texts), *sorted(f"[{text}]" for text in texts if text not in shown))
+EOF
+)
+read -r count unshown <<<"$quoted"
+[ "$count" -gt 100 ] && [ -z "$unshown" ]
+check $? "user-guide.html shows the $count texts the guide quotes as they stand${unshown:+; not shown: $unshown}"
 
 # The Linux tarball: one folder, the program runs from it with an empty environment.
 tarball=$(echo "$packages" | grep '\.tar\.gz$')
