@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes the downloads into build/package and prints their paths, one a line:
 # - verrant-VERSION-win64.zip: verrant.exe and verrant-cli.exe built with MinGW in Release, stripped;
-#   README.txt, the short guide with CR LF line ends; and user-guide.html, docs/user-guide.md as one
-#   page with its pictures inside, which a browser opens with no other file. VERSION is the
+#   README.txt, the short guide with CR LF line ends; user-guide.html, docs/user-guide.md as one
+#   page with its pictures inside, which a browser opens with no other file; and demo-tree, the
+#   small tree of examples/demo-tree that both guides have the user try first. VERSION is the
 #   program's own, from its version resource.
 # - verrant-cli-VERSION-linux-ARCH.tar.gz: a folder of that name with verrant-cli, statically linked
 #   and stripped, its manual page verrant-cli.1 and README (tools/package/README-linux.txt).
@@ -31,9 +32,13 @@ for program in verrant verrant-cli; do
     x86_64-w64-mingw32-strip -o "$stage/$program.exe" "build/mingw/src/$program.exe" || exit 2
 done
 sed 's/$/\r/' tools/package/README.txt >"$stage/README.txt"
-pandoc --standalone --self-contained --resource-path=docs --metadata pagetitle="Verrant user guide" \
-    --output "$stage/user-guide.html" docs/user-guide.md || exit 2
-(cd "$stage" && zip -q -X "../$name.zip" verrant.exe verrant-cli.exe README.txt user-guide.html) || exit 2
+# The guide quotes the program's texts exactly: no raw TeX (which would drop "\mods" as a command)
+# and no smart typography (which would curl the quotes of "Can't").
+pandoc --from markdown-raw_tex-smart --standalone --self-contained --resource-path=docs \
+    --metadata pagetitle="Verrant user guide" --output "$stage/user-guide.html" docs/user-guide.md || exit 2
+cp -r examples/demo-tree "$stage/demo-tree" || exit 2
+(cd "$stage" && zip -q -X -r -D "../$name.zip" verrant.exe verrant-cli.exe README.txt user-guide.html demo-tree) ||
+    exit 2
 echo "build/package/$name.zip"
 
 # One verrant-cli for every Linux of the build's architecture: static, so it asks nothing of the

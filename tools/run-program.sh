@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs Verrant on the demo tree. With a display (DISPLAY set): builds verrant.exe and runs it under
 # Wine in a virtual desktop, started in build/demo-run whose settings file names the demo tree's
-# catalogue. Without one: every check of verrant-cli, with the reports written to build/demo-reports.
+# catalogue. Without one: each command of verrant-cli once, with what it printed and the first lines
+# of each report it wrote; the reports stay in build/demo-reports.
 # Installs missing Debian packages first when run as root.
 set -u
 cd "$(dirname "$0")/.."
@@ -13,7 +14,6 @@ ensure_packages "${packages[@]}"
 # A fresh copy each time: renumbering rewrites the catalogue it is given.
 rm -rf "$top/build/demo-tree" && mkdir -p "$top/build" && cp -r "$top/examples/demo-tree" "$top/build/demo-tree"
 catalogue="$top/build/demo-tree/mods/std/com/maddox/il2/objects"
-map="$top/build/demo-tree/mods/mapmods/maps/Coast/actors.static"
 
 if [ -n "${DISPLAY:-}" ]; then
     cmake -S . -B build/mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null &&
@@ -31,20 +31,37 @@ if [ -n "${DISPLAY:-}" ]; then
     cd build/demo-run && exec wine explorer /desktop=verrant,1280x1024 "$top/build/mingw/src/verrant.exe"
 fi
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVERRANT_TESTS=OFF >/dev/null &&
-    cmake --build build/release -j"$(nproc)" --target verrant-cli >/dev/null || exit 2
-
-cli="$top/build/release/src/verrant-cli"
-reports="$top/build/demo-reports"
-mkdir -p "$reports"
-# Each command --help lists, with the option that picks it ("missing-objects --all-maps").
-"$cli" --help | sed -n 's/^  \([a-z][a-z+-]*\)\( --[a-z-]*\)\{0,1\} .*/\1\2/p' | while read -r command option; do
-    echo "== verrant-cli $command${option:+ $option}"
-    if [ -n "$option" ]; then
-        "$cli" "$command" "$option" --catalogue "$catalogue" --report-dir "$reports"
-    else
-        "$cli" "$command" --catalogue "$catalogue" --map "$map" --report-dir "$reports"
-    fi
-    echo "   exit status $?"
-done
-echo "Reports in $reports"
+cli=$(release_cli) || exit 2
+# From build/, so that each command line below can be typed there as it is shown.
+cd "$top/build" && rm -rf demo-reports
+cli=$(realpath --relative-to=. "$cli")
+echo "No display: each verrant-cli command once, on a copy of the demo tree (build/demo-tree), from"
+echo "the folder build/. With a display, this script opens verrant.exe under Wine instead."
+# The commands are the lines of --help's "commands:" block, which ends at the first line that is not
+# indented: two blanks, the command (with the option that picks it: "missing-objects --all-maps"),
+# blanks, what it does.
+commands=$("$cli" --help | sed -n '/^commands:$/,/^[^ ]/s/^  \([a-z][a-z+-]*\( --[a-z-]*\)\{0,1\}\)  *\(.*\)/\1\t\3/p')
+[ -n "$commands" ] || { echo "run-program: verrant-cli --help lists no commands" >&2; exit 2; }
+declare -A shown  # reports whose first lines were shown: check-all writes them again
+while IFS=$'\t' read -r command what; do
+    reports="demo-reports/${command// --/-}"
+    arguments=($command --tree demo-tree --report-dir "$reports")
+    [[ $what == *"--map FILE"* ]] && arguments+=(--map demo-tree/mods/mapmods/maps/Coast/actors.static)
+    mkdir -p "$reports"
+    printf '\n== %s: %s\n$ %s\n' "$command" "$what" "$cli ${arguments[*]}"
+    "$cli" "${arguments[@]}" </dev/null 2>&1 | sed 's/^/  /'
+    status=${PIPESTATUS[0]}
+    case $status in 0) meaning="nothing found, or done" ;; 1) meaning=findings ;; *) meaning="could not run" ;; esac
+    echo "  exit status $status: $meaning"
+    for report in "$reports"/*; do
+        [ -f "$report" ] && [ -z "${shown[${report##*/}]:-}" ] || continue
+        shown[${report##*/}]=1
+        lines=$(wc -l <"$report")
+        echo "  ${report##*/}:"
+        head -n 10 "$report" | tr -d '\r' | sed 's/^/  | /'
+        [ "$lines" -gt 10 ] && echo "  | ... ($lines lines in all)"
+    done
+    rmdir --ignore-fail-on-non-empty "$reports"
+done <<<"$commands"
+echo
+echo "The reports are in build/demo-reports, a folder for each command."

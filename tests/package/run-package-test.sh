@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The downloads of tools/package.sh. The zip holds the two programs, README.txt (CR LF) and a
-# self-contained user-guide.html only; under Wine verrant-cli.exe --version prints the version and
-# verrant.exe opens its main window (own prefix and Xvfb display under build/package-test). The Linux
+# The downloads of tools/package.sh. The zip holds the two programs, README.txt (CR LF), a
+# self-contained user-guide.html that shows every text the guide quotes, and the demo tree only;
+# under Wine verrant-cli.exe --version prints the version, README.txt's demo command gives the
+# build's summary and reports, and verrant.exe opens its main window (own prefix and Xvfb display
+# under build/package-test). The Linux
 # tarball's verrant-cli needs no library, is stripped, and writes the reports of the build's own
 # verrant-cli; its manual page holds every entry of --help. The .deb depends on nothing, and as root
 # installs, runs, finds its manual page and removes again. Ends with "N passed, M failed".
 set -u
 cd "$(dirname "$0")/../.."
 source tools/script-helpers.sh
-ensure_packages binutils man-db
+ensure_packages binutils man-db python3
 work="$PWD/build/package-test"
 passed=0 failed=0
 check() { if [ "$1" = 0 ]; then passed=$((passed + 1)); echo "PASS: $2"; else failed=$((failed + 1)); echo "FAIL: $2"; fi; }
@@ -17,9 +19,11 @@ packages=$(bash tools/package.sh) || { echo "FAIL: tools/package.sh"; echo "0 pa
 zip=$(echo "$packages" | grep '\.zip$')
 version=$(basename "$zip" | sed -E 's/^verrant-(.*)-win64\.zip$/\1/')
 
-[ "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" = "README.txt user-guide.html verrant-cli.exe verrant.exe " ]
-check $? "the zip holds verrant.exe, verrant-cli.exe, README.txt and user-guide.html only"
 unzip -q "$zip" -d "$work/unpacked"
+programs=$(unzip -Z1 "$zip" | grep -v '^demo-tree/' | sort | tr '\n' ' ')
+[ "$programs" = "README.txt user-guide.html verrant-cli.exe verrant.exe " ] &&
+    diff -r examples/demo-tree "$work/unpacked/demo-tree" >/dev/null
+check $? "the zip holds verrant.exe, verrant-cli.exe, README.txt, user-guide.html and demo-tree, as examples/demo-tree, only"
 readme="$work/unpacked/README.txt"
 [ -s "$readme" ] && ! grep -q $'[^\r]$' "$readme" && ! grep -q $'^$' "$readme"
 check $? "README.txt ends every line with CR LF"
@@ -28,6 +32,27 @@ pictures=$(grep -c '!\[' docs/user-guide.md)
 [ "$(grep -o '<img src="data:image/png;base64,' "$guide" | wc -l)" = "$pictures" ] &&
     ! grep -qE '<img src="[^d]|<(link|script)[^>]* (href|src)="[^d#]' "$guide"
 check $? "user-guide.html holds all $pictures pictures of the guide and needs no other file"
+# What the guide quotes, as a reader of docs/user-guide.md takes it (code spans, bold titles and menu
+# items, texts in double quotes, a message's text after its title, paths with backslashes; "\\" is
+# one backslash outside code), must show in the page word for word.
+quoted=$(python3 - docs/user-guide.md "$guide" <<'EOF'
+import html, re, sys
+guide, page = (open(path, encoding="utf-8").read() for path in sys.argv[1:])
+flat = lambda text: " ".join(text.split())
+parts = re.split(r"`([^`]+)`", re.sub(r"^```.*?^```", "", guide, flags=re.S | re.M))
+prose = [part.replace("\\\\", "\\") for part in parts[::2]]
+read = "".join(part if i % 2 else prose[i // 2] for i, part in enumerate(parts))
+texts = parts[1::2] + re.findall(r"\*\*(.+?)\*\*", flat(read)) + re.findall(r'"([^"]+)"', flat(read))
+texts += re.findall(r"\*\* — ([^\"|\n]+?)\s*(?:\||$)", read, re.M)
+texts += re.findall(r"[\w.:]*\\[\w.:\\]*", " ".join(prose))
+shown = flat(html.unescape(re.sub(r"<[^>]*>", "", page)))
+texts = {flat(text) for text in texts}
+print(len(texts), *sorted(f"[{text}]" for text in texts if text not in shown))
+EOF
+)
+read -r count unshown <<<"$quoted"
+[ "$count" -gt 100 ] && [ -z "$unshown" ]
+check $? "user-guide.html shows the $count texts the guide quotes as they stand${unshown:+; not shown: $unshown}"
 
 # The Linux tarball: one folder, the program runs from it with an empty environment.
 tarball=$(echo "$packages" | grep '\.tar\.gz$')
@@ -108,6 +133,13 @@ wine wineboot -i >"$work/wineboot.log" 2>&1
 printed=$(cd "$work/unpacked" && wine verrant-cli.exe --version 2>"$work/cli.log" | tr -d '\r')
 [ "$printed" = "verrant-cli $version" ]
 check $? "verrant-cli.exe --version prints \"verrant-cli $version\" (printed \"$printed\")"
+# The demo command README.txt gives, where the zip was unpacked: the summary and reports of the
+# build's verrant-cli on the demo tree.
+demo=$(sed -n 's/^ *\(verrant-cli\.exe .*demo-tree.*\)\r$/\1/p' "$readme" | head -n 1)
+(cd "$work/unpacked" && wine $demo 2>/dev/null | tr -d '\r' >"$work/demo-stdout")
+[ -n "$demo" ] && diff -q "$work/linux/build/stdout" "$work/demo-stdout" >/dev/null &&
+    (cd "$work/linux/build/reports" && for report in *; do cmp -s "$report" "$work/unpacked/$report" || exit 1; done)
+check $? "README.txt's \"$demo\", run in the unpacked zip, gives the summary and reports of the build's verrant-cli"
 
 # A settings file names a catalogue, so the program starts without asking; no window manager, so
 # each top-level window is an X window named by its title.
