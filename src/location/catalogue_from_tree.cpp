@@ -17,9 +17,9 @@ std::string ParentFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string SubFolderNamed(const std::string& folder, const std::string& name) {
+std::string SubFolderNamed(const std::string& folder, const std::string& name, FileFailure* failure) {
     std::vector<FolderEntry> entries;
-    if (!ListFolder(folder + "*.*", entries)) return "";
+    if (!ListFolder(folder + "*.*", entries, failure)) return "";
     const std::string lowered = LowerCopy(name);
     const FolderEntry* match = nullptr;
     for (const FolderEntry& entry : entries) {
@@ -31,13 +31,24 @@ std::string SubFolderNamed(const std::string& folder, const std::string& name) {
 }
 
 bool FindCatalogueInTree(const std::string& folder, TreeFolders& found) {
+    found = TreeFolders();
+    // A folder that cannot be listed is passed over, as one without the catalogue, and kept as the
+    // reason when none above has it.
+    FileFailure failure;
+    auto unread = [&found, &failure] {
+        if (failure && !found.unread) found.unread = failure;
+        failure = FileFailure();
+    };
     for (std::string above = folder; !above.empty(); above = ParentFolder(above)) {
-        std::string mods = SubFolderNamed(above, "mods");
+        std::string mods = SubFolderNamed(above, "mods", &failure);
+        unread();
         std::string catalogue = mods;
-        for (const char* name : {"std", "com", "maddox", "il2", "objects"})
-            if (!catalogue.empty()) catalogue = SubFolderNamed(catalogue, name);
+        for (const char* name : {"std", "com", "maddox", "il2", "objects"}) {
+            if (!catalogue.empty()) catalogue = SubFolderNamed(catalogue, name, &failure);
+            unread();
+        }
         if (!catalogue.empty() && FolderHoldsCatalogue(catalogue)) {
-            found = {catalogue, mods};
+            found = {catalogue, mods, {}};
             return true;
         }
     }

@@ -207,6 +207,8 @@ struct FileIdentity {
 };
 // False when the folder cannot be opened to tell.
 bool FolderIdentity(const std::string& folder, FileIdentity& identity, FileFailure* failure = nullptr);
+// The same for a file the name reaches, links followed; false when there is none.
+bool FileIdentityOf(const std::string& name, FileIdentity& identity);
 
 // Lists a folder given as a pattern ("C:\mods\*.*"); "." and ".." come first, as the system gives
 // them. False when the folder cannot be listed.

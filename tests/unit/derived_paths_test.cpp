@@ -1,5 +1,6 @@
 #include "location/derived_paths.h"
 #include "location/catalogue_from_map.h"
+#include "location/catalogue_from_tree.h"
 
 #include "test_support.h"
 
@@ -18,4 +19,37 @@ TEST(DerivedPaths, PathsDerivedFromTheFirstMods) {
     EXPECT_EQ(DeriveCatalogueFolderFromMap("D:\\Modding\\Sim\\MODS\\MapMods\\maps\\A\\*a"), "D:\\" + tail);
     EXPECT_EQ(DeriveCatalogueFolderFromMap("D:\\Sim\\Maps\\Fields\\*actors.static"), tail);
     EXPECT_EQ(DeriveCatalogueFolderFromMap("mods\\maps\\*actors.static"), tail);
+}
+
+namespace {
+
+class TreeSearchTest : public ScratchTest {};
+
+}  // namespace
+
+// A folder that cannot be listed on the way up is passed over; when no folder holds the catalogue, the
+// first such failure is the reason given beside "not found".
+TEST_F(TreeSearchTest, AFolderThatCannotBeListedIsTheReasonWhenNothingIsFound) {
+    const std::string objects = "Sim/mods/std/com/maddox/il2/objects/";
+    const struct {
+        std::string failList, start;
+        bool found;
+        std::string unread;  // relative to the scratch folder, "" for none
+    } cases[] = {
+        {"", "Sim/Deep", true, ""},
+        {"Maddox", "Sim/Deep", false, "Sim/mods/std/com/maddox"},
+        {"Deep", "Sim/Deep", true, ""},  // the start itself is listed: its failure is no reason once found
+        {"Sim", "Sim/Deep", false, "Sim"}};
+    for (const auto& c : cases) {
+        Restart();
+        Write(objects + "static.ini", "[buildings.House$A]\r\n");
+        Write("Sim/Deep/readme.txt", "");
+        SetFileFaults({.failList = c.failList});
+        TreeFolders found;
+        EXPECT_EQ(FindCatalogueInTree(Folder(c.start), found), c.found) << c.failList;
+        EXPECT_EQ(found.catalogueFolder, c.found ? Folder(objects) : "") << c.failList;
+        EXPECT_EQ(found.unread.path, c.unread.empty() ? "" : SystemPathOf(ProgramPathOf(Host(c.unread))))
+            << c.failList;
+        EXPECT_EQ(found.unread.reason, c.unread.empty() ? "" : InjectedReason) << c.failList;
+    }
 }

@@ -721,6 +721,14 @@ bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries, F
     return true;
 }
 
+bool FileIdentityOf(const std::string& name, FileIdentity& identity) {
+    struct stat status {};
+    if (stat(ResolveHost(FullProgramPath(name)).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return true;
+}
+
 bool FolderIdentity(const std::string& folder, FileIdentity& identity, FileFailure* failure) {
     std::string host = ResolveHost(FullProgramPath(folder));
     struct stat status {};

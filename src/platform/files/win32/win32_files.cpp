@@ -59,7 +59,8 @@ std::string FullPath(const std::string& name) {
     std::string path(MAX_PATH, '\0');
     for (;;) {
         DWORD length = GetFullPathNameA(name.c_str(), static_cast<DWORD>(path.size()), path.data(), nullptr);
-        if (length == 0) return name;
+        // The "A" functions take no more than MAX_PATH: a longer name stays as given, in the system's form.
+        if (length == 0) return SystemPathOf(name);
         if (length < path.size()) {
             path.resize(length);
             return path;
@@ -607,6 +608,22 @@ bool FolderIdentity(const std::string& folder, FileIdentity& identity, FileFailu
     BY_HANDLE_FILE_INFORMATION information;
     bool known =
         GetFileInformationByHandle(file, &information) || FailedWithError(failure, "list", FullPath(folder));
+    CloseHandle(file);
+    if (!known) return false;
+    identity.volume = information.dwVolumeSerialNumber;
+    identity.index =
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    return true;
+}
+
+bool FileIdentityOf(const std::string& name, FileIdentity& identity) {
+    HANDLE file = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(file, &information) &&
+                       !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     CloseHandle(file);
     if (!known) return false;
     identity.volume = information.dwVolumeSerialNumber;
