@@ -1,14 +1,19 @@
 #include "cli/cli_findings.h"
 
+#include "cli/cli_folders.h"
 #include "cli/code_page.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 using json = nlohmann::ordered_json;
 
 namespace {
 
 const char* const ToolName = "verrant-cli";
+// Where the tool is told of: the project's address, which code scanning shows beside its alerts.
+const char* const InformationUri = "https://example.org/verrant";
 // Where the items of the documents' arrays of findings stand: four levels down, two blanks a level.
 const int ItemDepth = 4;
 const std::string ItemMargin(2 * ItemDepth, ' ');
@@ -105,11 +110,17 @@ class FindingsDocument::CheckSink : public FindingSink {
         record.section = DecodeToUtf8(finding.section, codePage);
         record.field = finding.field;
         record.mesh = DecodeToUtf8(finding.mesh, codePage);
-        record.map = PathToUtf8(SystemPathOf(std::string(finding.map)), codePage);
+        // One form on both systems, so that a document of one is a baseline on the other.
+        std::string map(finding.map);
+        std::replace(map.begin(), map.end(), '\\', '/');
+        record.map = PathToUtf8(map, codePage);
+        // A message about a map names its path, as the system gives the path's bytes.
+        if (!finding.map.empty()) record.message = PathToUtf8(finding.MessageText(), codePage);
         record.text = DecodeToUtf8(finding.text, codePage);
         record.line = finding.line;
         record.otherLine = finding.otherLine;
-        auto held = document_.baseline_.find(IdentityOf(command_, record));
+        const std::string identity = IdentityOf(command_, record);
+        auto held = document_.baseline_.find(identity);
         if (held != document_.baseline_.end() && held->second > 0) {
             --held->second;
             ++baselined;
@@ -118,12 +129,25 @@ class FindingsDocument::CheckSink : public FindingSink {
         ++kept;
         if (document_.format_ == DocumentFormat::Json) spool.Add(ItemMargin + FindingJson(record, ItemDepth));
         if (document_.format_ == DocumentFormat::Sarif)
-            spool.Add(ItemMargin + SarifResult(record, ruleId_, index_,
+            spool.Add(ItemMargin + SarifResult(record, MapAsListed(finding.map), ruleId_, index_,
                                                kind.severity == Severity::Error ? "error" : "warning",
-                                               document_.sarifPlaces_, ItemDepth));
+                                               Fingerprint(identity), document_.places_.sarif, ItemDepth));
     }
 
     void End(CheckOutcome& outcome) override { document_.EndCheck(*this, outcome); }
+
+    // The map as the disk spells it: a full path (the one map of missing-objects) is looked up once; one
+    // relative to the maps folder is spelt so already by the walk that found it.
+    std::string_view MapAsListed(std::string_view map) {
+        const bool full = !map.empty() && (map[0] == '\\' || (map.size() > 1 && map[1] == ':'));
+        if (!full) return map;
+        if (map != givenMap_) {
+            givenMap_ = map;
+            listedMap_ = PathAsListed(givenMap_);
+        }
+        return listedMap_;
+    }
+    std::string givenMap_, listedMap_;
 
     FindingsDocument& document_;
     const Command& row_;
@@ -138,7 +162,6 @@ FindingsDocument::FindingsDocument(DocumentFormat format, DocumentPlaces places,
     : format_(format),
       places_(std::move(places)),
       baseline_(std::move(baseline)),
-      sarifPlaces_{places_.catalogue, places_.mapsFolder},
       out_(out),
       version_(version),
       results_(std::make_unique<Spool>()) {}
@@ -207,7 +230,7 @@ FileFailure FindingsDocument::Finish() {
     json rules = json::array(), notifications = json::array();
     for (const Rule& rule : rules_) {
         rules.push_back({{"id", RuleIdOf(rule.command)},
-                         {"name", rule.command},
+                         {"name", RuleNameOf(rule.command)},
                          {"shortDescription", {{"text", rule.summary}}},
                          {"help", {{"text", "verrant-cli " + rule.command + ": " + rule.summary}}}});
         if (!rule.ran)
@@ -217,12 +240,19 @@ FileFailure FindingsDocument::Finish() {
     }
     json invocation = {{"executionSuccessful", notifications.empty()}};
     if (!notifications.empty()) invocation["toolExecutionNotifications"] = std::move(notifications);
-    json driver = {{"name", ToolName}, {"version", version_}, {"rules", std::move(rules)}};
+    json driver = {{"name", ToolName},
+                   {"version", version_},
+                   {"informationUri", InformationUri},
+                   {"rules", std::move(rules)}};
+    json run = {{"tool", {{"driver", std::move(driver)}}},
+                {"invocations", json::array({std::move(invocation)})}};
+    // Locations relative to the tree, so that a log made on one machine names the files of another's.
+    if (!places_.sarif.root.empty())
+        run["originalUriBaseIds"] = {{SarifRootId, {{"uri", FileUri(places_.sarif.root)}}}};
+    run["results"] = json::array();
     json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
                 {"version", "2.1.0"},
-                {"runs", json::array({{{"tool", {{"driver", std::move(driver)}}},
-                                       {"invocations", json::array({std::move(invocation)})},
-                                       {"results", json::array()}}})}};
+                {"runs", json::array({std::move(run)})}};
     auto [before, after] = CutAt(log.dump(2), "results");
     out_.Write(before);
     if (results_->Items() == 0) {

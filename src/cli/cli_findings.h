@@ -21,8 +21,8 @@ enum class DocumentFormat {
 struct DocumentPlaces {
     int codePage = 0;
     std::string catalogue;     // UTF-8 path of static.ini; "" when none was known
-    std::string mapsFolder;    // UTF-8, ending in a separator: what relative map paths hang from
-    std::string reportFolder;  // the program's path, ending in "\"
+    std::string reportFolder;  // the program's path, ending in "\\"
+    SarifPlaces sarif;         // where a SARIF log's locations point
 };
 
 class FindingsDocument : public FindingsWriter {
@@ -44,7 +44,6 @@ class FindingsDocument : public FindingsWriter {
     const DocumentFormat format_;
     const DocumentPlaces places_;
     Baseline baseline_;
-    const SarifPlaces sarifPlaces_;
     BufferedWriter& out_;
     const std::string version_;
     std::size_t checks_ = 0;

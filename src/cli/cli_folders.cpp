@@ -1,6 +1,7 @@
 #include "cli/cli_folders.h"
 
 #include "app/app_state.h"
+#include "catalogue/text.h"
 #include "location/catalogue_from_tree.h"
 #include "location/derived_paths.h"
 #include "maps/all_maps.h"
@@ -20,8 +21,9 @@ std::string ProgramFolder(const std::string& hostFolder) {
 // of the same tree; says on standard error where it found it, or where it looked.
 bool UseTreeCatalogue(const std::string& treeFolder) {
     std::string host = SystemPathOf(treeFolder);
-    if (!MakeFolderCurrent(treeFolder)) {
-        std::fprintf(stderr, "verrant-cli: tree folder %s does not exist\n", host.c_str());
+    FileFailure failure;
+    if (!MakeFolderCurrent(treeFolder, &failure)) {
+        std::fprintf(stderr, "verrant-cli: tree folder %s\n", failure.Told().c_str());
         return false;
     }
     TreeFolders found;
@@ -31,6 +33,7 @@ bool UseTreeCatalogue(const std::string& treeFolder) {
             "verrant-cli: static.ini not found: looked for %s, in any letter case, in %s and in every "
             "folder above it\n",
             SystemPathOf("mods\\std\\com\\maddox\\il2\\objects\\static.ini").c_str(), host.c_str());
+        if (found.unread) std::fprintf(stderr, "verrant-cli: %s\n", found.unread.Told().c_str());
         return false;
     }
     CatalogueFolder = found.catalogueFolder;
@@ -70,6 +73,18 @@ std::string FolderAsListed(const std::string& folder) {
         listed = found.empty() ? listed + name + "\\" : found;
     }
     return listed;
+}
+
+std::string PathAsListed(const std::string& path) {
+    const std::size_t slash = path.rfind('\\');
+    const std::string folder = FolderAsListed(path.substr(0, slash + 1)), name = path.substr(slash + 1);
+    std::vector<FolderEntry> entries;
+    ListFolder(folder + "*.*", entries);
+    for (const FolderEntry& entry : entries)
+        if (!entry.isFolder && entry.name == name) return folder + name;
+    for (const FolderEntry& entry : entries)
+        if (!entry.isFolder && LowerCopy(entry.name) == LowerCopy(name)) return folder + entry.name;
+    return folder + name;
 }
 
 // The reason tells a folder that is missing from one that cannot be read.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <optional>
@@ -28,11 +29,10 @@ std::string Dumped(const json& value, int depth) {
     return indented;
 }
 
-// A file URI of a host path: "/" separators, a drive letter after "file:///", and every byte
-// outside the unreserved characters percent-encoded.
-std::string FileUri(const std::string& path) {
-    std::string uri = "file://";
-    if (path.size() > 1 && path[1] == ':') uri += '/';
+// The path's bytes as a URI's path: "/" separators, and every byte outside the unreserved characters
+// percent-encoded, so that a name in any code page stays the name on the disk.
+std::string UriPath(std::string_view path) {
+    std::string uri;
     for (unsigned char byte : path) {
         char c = byte == '\\' ? '/' : static_cast<char>(byte);
         if (std::isalnum(byte) || std::string_view("-._~/:").find(c) != std::string_view::npos) {
@@ -46,17 +46,31 @@ std::string FileUri(const std::string& path) {
     return uri;
 }
 
-bool IsAbsolute(const std::string& path) {
+bool IsAbsolute(std::string_view path) {
     return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
+}
+
+// A path as Windows matches names: "/" between its parts, in any letter case.
+std::string AsWindowsMatches(std::string path) {
+    for (char& c : path) c = c == '\\' ? '/' : c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return path;
+}
+
+// Where a file is: relative to the tree's root when it lies in it, else by its absolute URI.
+json ArtifactLocation(const std::string& programPath, const SarifPlaces& places) {
+    if (!places.root.empty() && programPath.starts_with(places.root))
+        return {{"uri", UriPath(programPath.substr(places.root.size()))}, {"uriBaseId", SarifRootId}};
+    return {{"uri", FileUri(programPath)}};
 }
 
 }  // namespace
 
 std::string IdentityOf(const std::string& command, const FindingRecord& finding) {
     std::string identity;
-    for (const std::string* part : {&command, &finding.kind, &finding.section, &finding.field, &finding.mesh,
-                                    &finding.map, &finding.text})
-        identity.append(*part).push_back('\x1f');
+    for (const std::string& part :
+         {command, finding.kind, finding.section, finding.field, AsWindowsMatches(finding.mesh),
+          AsWindowsMatches(finding.map), finding.text})
+        identity.append(part).push_back('\x1f');
     return identity;
 }
 
@@ -73,29 +87,60 @@ std::string FindingJson(const FindingRecord& finding, int depth) {
     return Dumped(out, depth);
 }
 
-std::string SarifResult(const FindingRecord& finding, const std::string& ruleId, std::size_t ruleIndex,
-                        const char* level, const SarifPlaces& places, int depth) {
+std::string FileUri(const std::string& programPath) {
+    const std::string path = SystemPathOf(programPath);
+    return std::string(IsAbsolute(path) && path[0] != '/' ? "file:///" : "file://") + UriPath(path);
+}
+
+std::string SarifResult(const FindingRecord& finding, std::string_view mapPath, const std::string& ruleId,
+                        std::size_t ruleIndex, const char* level, const std::string& fingerprint,
+                        const SarifPlaces& places, int depth) {
     json location;
     if (finding.line != 0) {
-        location = {{"artifactLocation", {{"uri", FileUri(places.catalogue)}}},
+        location = {{"artifactLocation", ArtifactLocation(places.catalogue, places)},
                     {"region", {{"startLine", finding.line}}}};
     } else {
-        std::string map = IsAbsolute(finding.map) ? finding.map : places.mapsFolder + finding.map;
-        location = {{"artifactLocation", {{"uri", FileUri(map)}}}};
+        const std::string map =
+            IsAbsolute(mapPath) ? std::string(mapPath) : places.mapsFolder + std::string(mapPath);
+        location = {{"artifactLocation", ArtifactLocation(map, places)}};
     }
     json result = {{"ruleId", ruleId},
                    {"ruleIndex", ruleIndex},
                    {"level", level},
                    {"message", {{"text", finding.message}}},
-                   {"locations", json::array({{{"physicalLocation", location}}})}};
+                   {"locations", json::array({{{"physicalLocation", location}}})},
+                   {"partialFingerprints", {{"verrantFinding/v1", fingerprint}}}};
     if (finding.otherLine != 0)
         result["relatedLocations"] =
             json::array({{{"id", 1},
                           {"message", {{"text", "the next header of " + finding.section}}},
                           {"physicalLocation",
-                           {{"artifactLocation", {{"uri", FileUri(places.catalogue)}}},
+                           {{"artifactLocation", ArtifactLocation(places.catalogue, places)},
                             {"region", {{"startLine", finding.otherLine}}}}}}});
     return Dumped(result, depth);
+}
+
+std::string RuleNameOf(const std::string& command) {
+    std::string name;
+    bool wordStarts = true;
+    for (char c : command) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStarts = true;
+            continue;
+        }
+        name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStarts = false;
+    }
+    return name;
+}
+
+// FNV-1a, 64 bits: the same identity gives the same digits on every system and in every run.
+std::string Fingerprint(const std::string& identity) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (unsigned char byte : identity) hash = (hash ^ byte) * 0x100000001B3ull;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return digits;
 }
 
 std::string RuleIdOf(const std::string& command) {
@@ -109,16 +154,94 @@ std::string JsonTextOrNull(const std::string& text) { return OrNull(text).dump()
 
 namespace {
 
-// The bytes of an open file one at a time, read a block at a time, as the JSON reader takes them.
+// The text of an open file as UTF-8, read a block at a time: UTF-8 as it is (a byte-order mark is the
+// JSON reader's to pass over), UTF-16 of either byte order with its byte-order mark turned into UTF-8,
+// as a Windows shell writes what is sent to a file. A NUL, which the JSON reader would take for the end
+// of the text, or a UTF-16 text that is not one, is noted and ends the text.
 struct FileBlocks {
+    enum class Encoding { Utf8, Utf16LittleEnd, Utf16BigEnd };
     Handle file = 0;
-    std::vector<char> block = std::vector<char>(1 << 16);
-    std::size_t at = 0, size = 0;
+    std::vector<char> raw = std::vector<char>(1 << 16);
+    std::size_t rawAt = 0, rawSize = 0;
+    std::string block;  // UTF-8
+    std::size_t at = 0;
+    bool begun = false, spoilt = false;
+    Encoding encoding = Encoding::Utf8;
+
     bool More() {
-        if (at < size) return true;
+        if (at < block.size()) return true;
+        if (spoilt) return false;
+        block.clear();
         at = 0;
-        size = ReadBytes(file, block.data(), block.size());
-        return size > 0;
+        if (!begun) Begin();
+        if (encoding == Encoding::Utf8) {
+            if (rawAt == rawSize && !Fill()) return false;
+            block.assign(raw.data() + rawAt, rawSize - rawAt);
+            rawAt = rawSize;
+        } else {
+            Transcode();
+        }
+        if (block.find('\0') != std::string::npos) {
+            spoilt = true;
+            block.resize(block.find('\0'));
+        }
+        return !block.empty();
+    }
+
+   private:
+    bool Fill() {
+        // What is left of the last read (half a UTF-16 unit) goes before the next one.
+        const std::size_t kept = rawSize - rawAt;
+        std::copy(raw.begin() + static_cast<std::ptrdiff_t>(rawAt),
+                  raw.begin() + static_cast<std::ptrdiff_t>(rawSize), raw.begin());
+        rawAt = 0;
+        rawSize = kept + ReadBytes(file, raw.data() + kept, raw.size() - kept);
+        return rawSize > kept;
+    }
+    void Begin() {
+        begun = true;
+        Fill();
+        const auto starts = [this](unsigned char a, unsigned char b) {
+            return rawSize >= 2 && static_cast<unsigned char>(raw[0]) == a &&
+                   static_cast<unsigned char>(raw[1]) == b;
+        };
+        if (starts(0xFF, 0xFE)) encoding = Encoding::Utf16LittleEnd;
+        if (starts(0xFE, 0xFF)) encoding = Encoding::Utf16BigEnd;
+        if (encoding != Encoding::Utf8) rawAt = 2;
+    }
+    bool Unit(char32_t& unit) {
+        if (rawSize - rawAt < 2 && !Fill()) return false;
+        if (rawSize - rawAt < 2) return spoilt = true, false;  // an odd byte at the end
+        const auto first = static_cast<unsigned char>(raw[rawAt]),
+                   second = static_cast<unsigned char>(raw[rawAt + 1]);
+        unit = encoding == Encoding::Utf16LittleEnd ? first | second << 8 : second | first << 8;
+        rawAt += 2;
+        return true;
+    }
+    void Transcode() {
+        char32_t unit = 0, low = 0;
+        while (block.size() < raw.size() && Unit(unit)) {
+            if (unit >= 0xDC00 && unit < 0xE000) return void(spoilt = true);
+            if (unit >= 0xD800 && unit < 0xDC00) {
+                if (!Unit(low) || low < 0xDC00 || low >= 0xE000) return void(spoilt = true);
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            }
+            if (unit < 0x80) {
+                block += static_cast<char>(unit);
+            } else if (unit < 0x800) {
+                block += static_cast<char>(0xC0 | unit >> 6);
+                block += static_cast<char>(0x80 | (unit & 0x3F));
+            } else if (unit < 0x10000) {
+                block += static_cast<char>(0xE0 | unit >> 12);
+                block += static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+                block += static_cast<char>(0x80 | (unit & 0x3F));
+            } else {
+                block += static_cast<char>(0xF0 | unit >> 18);
+                block += static_cast<char>(0x80 | (unit >> 12 & 0x3F));
+                block += static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+                block += static_cast<char>(0x80 | (unit & 0x3F));
+            }
+        }
     }
 };
 
@@ -132,7 +255,7 @@ class FileByte {
 
     FileByte() = default;  // the end
     explicit FileByte(FileBlocks& blocks) : blocks_(&blocks) {}
-    const char& operator*() const { return blocks_->block[blocks_->at]; }
+    const char& operator*() const { return blocks_->block[blocks_->at]; }  // after a look at the end
     FileByte& operator++() {
         ++blocks_->at;
         return *this;
@@ -156,11 +279,11 @@ class BaselineWalk : public nlohmann::json_sax<json> {
    public:
     explicit BaselineWalk(Baseline& identities) : identities_(identities) {}
 
-    bool null() override { return Arrive(Kind::Other); }
+    bool null() override { return Arrive(Kind::Null); }
     bool boolean(bool) override { return Arrive(Kind::Other); }
-    bool number_integer(number_integer_t) override { return Arrive(Kind::Other); }
-    bool number_unsigned(number_unsigned_t) override { return Arrive(Kind::Other); }
-    bool number_float(number_float_t, const string_t&) override { return Arrive(Kind::Other); }
+    bool number_integer(number_integer_t) override { return Arrive(Kind::Number); }
+    bool number_unsigned(number_unsigned_t) override { return Arrive(Kind::Number); }
+    bool number_float(number_float_t, const string_t&) override { return Arrive(Kind::Number); }
     bool binary(binary_t&) override { return Arrive(Kind::Other); }
     bool string(string_t& text) override { return Arrive(Kind::String, &text); }
     bool start_object(std::size_t) override { return Enter(Kind::Object); }
@@ -177,13 +300,25 @@ class BaselineWalk : public nlohmann::json_sax<json> {
 
     // Why the document is none of verrant-cli's; "" when it is one.
     std::string Error() const {
-        if (!documentIsObject_ || toolName_ != ToolName || !checksIsArray_)
+        if (!documentIsObject_ || toolName_ != ToolName || !checksIsArray_ || wrongType_)
             return "not a document of verrant-cli --format json";
         return firstCheckError_;
     }
 
    private:
-    enum class Kind { Object, Array, String, Other };
+    enum class Kind { Object, Array, String, Number, Null, Other };
+    // What the value of a key must be, where it holds one; a key not known may hold anything.
+    struct Field {
+        const char* key;
+        bool text, number, null;
+    };
+    static bool Fits(std::initializer_list<Field> fields, const std::string& key, Kind kind) {
+        for (const Field& field : fields)
+            if (key == field.key)
+                return (field.text && kind == Kind::String) || (field.number && kind == Kind::Number) ||
+                       (field.null && kind == Kind::Null);
+        return true;
+    }
     enum class Role { Document, Tool, Checks, Check, Findings, Finding, Passed };
     struct Frame {
         Role role;
@@ -209,6 +344,9 @@ class BaselineWalk : public nlohmann::json_sax<json> {
         const std::string& key = frames_.back().key;
         switch (frames_.back().role) {
             case Role::Document:
+                wrongType_ =
+                    wrongType_ ||
+                    !Fits({{"catalogue", true, false, true}, {"codePage", false, true, false}}, key, kind);
                 if (key == "tool") {
                     toolName_.clear();
                     return kind == Kind::Object ? Role::Tool : Role::Passed;
@@ -220,6 +358,7 @@ class BaselineWalk : public nlohmann::json_sax<json> {
                 break;
             case Role::Tool:
                 if (key == "name") toolName_ = text ? *text : "";
+                wrongType_ = wrongType_ || !Fits({{"version", true, false, false}}, key, kind);
                 break;
             case Role::Checks:
                 command_.reset();
@@ -230,6 +369,12 @@ class BaselineWalk : public nlohmann::json_sax<json> {
                 NoteCheckError(NoCommand);
                 break;
             case Role::Check:
+                if (!Fits({{"status", true, false, false},
+                           {"reason", true, false, true},
+                           {"report", true, false, true},
+                           {"baselined", false, true, false}},
+                          key, kind))
+                    NoteCheckError("\"" + key + "\" of the wrong type");
                 if (key == "command") command_ = text ? std::optional<std::string>(*text) : std::nullopt;
                 if (key == "findings") {
                     findingsIsArray_ = kind == Kind::Array;
@@ -244,6 +389,18 @@ class BaselineWalk : public nlohmann::json_sax<json> {
                 break;
             case Role::Finding:
                 if (key == "kind") hasKind_ = true;
+                if (!Fits({{"kind", true, false, false},
+                           {"message", true, false, false},
+                           {"line", false, true, true},
+                           {"section", true, false, true},
+                           {"otherLine", false, true, false},
+                           {"field", true, false, false},
+                           {"mesh", true, false, false},
+                           {"map", true, false, false},
+                           {"text", true, false, false}},
+                          key, kind) &&
+                    findingError_.empty())
+                    findingError_ = "\"" + key + "\" of the wrong type";
                 if (text) TakeField(key, *text);
                 break;
             case Role::Passed:
@@ -291,7 +448,7 @@ class BaselineWalk : public nlohmann::json_sax<json> {
     static constexpr const char* NoCommand = "a check without a command or findings";
     Baseline& identities_;
     std::vector<Frame> frames_;
-    bool documentIsObject_ = false, checksIsArray_ = false;
+    bool documentIsObject_ = false, checksIsArray_ = false, wrongType_ = false;
     std::string toolName_, firstCheckError_;
     // The check being read, and the finding.
     std::optional<std::string> command_;
@@ -306,9 +463,10 @@ class BaselineWalk : public nlohmann::json_sax<json> {
 
 bool ReadBaseline(Handle file, Baseline& identities, std::string& error) {
     identities.clear();
-    FileBlocks blocks{file};
+    FileBlocks blocks;
+    blocks.file = file;
     BaselineWalk walk(identities);
-    if (!json::sax_parse(FileByte(blocks), FileByte(), &walk)) {
+    if (!json::sax_parse(FileByte(blocks), FileByte(), &walk) || blocks.spoilt || blocks.More()) {
         identities.clear();
         error = "not JSON";
         return false;

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // A finding in UTF-8; "" and 0 stand for none, as in Finding.
@@ -13,21 +14,34 @@ struct FindingRecord {
     long long line = 0, otherLine = 0;
 };
 
-// What makes a finding the same in another run: its check, its kind, the object's section name and
-// the mesh, map or line text it is about; never its line number.
+// What makes a finding the same in another run, on this system or the other: its check, its kind, the
+// object's section name and the mesh, map or line text it is about, never its line number; a mesh or
+// map as Windows matches it, in any letter case and with "/" or "\\".
 std::string IdentityOf(const std::string& command, const FindingRecord& finding);
 
 // A value as nlohmann/json writes it with an indent of 2, each line after the first set in by the depth.
 std::string FindingJson(const FindingRecord& finding, int depth);
 
-// Where a SARIF log's locations point: static.ini and the maps folder, as UTF-8 paths of this system.
+// Where a SARIF log's locations point, as program paths spelt as the disk lists them: static.ini, the
+// maps folder, and the tree's root when --tree named one (ending in "\\"; "" for none), to which the
+// locations are relative then.
 struct SarifPlaces {
-    std::string catalogue, mapsFolder;
+    std::string catalogue, mapsFolder, root;
 };
-std::string SarifResult(const FindingRecord& finding, const std::string& ruleId, std::size_t ruleIndex,
-                        const char* level, const SarifPlaces& places, int depth);
-// A rule id without blanks: "missing-objects --all-maps" is missing-objects-all-maps.
+// The base of relative locations, and the URI it stands for (a folder's: with a final "/").
+const char* const SarifRootId = "TREEROOT";
+std::string FileUri(const std::string& programPath);
+// A result at its map (relative to the maps folder, or a full program path) or at its line of
+// static.ini; its fingerprint does not change when lines move.
+std::string SarifResult(const FindingRecord& finding, std::string_view mapPath, const std::string& ruleId,
+                        std::size_t ruleIndex, const char* level, const std::string& fingerprint,
+                        const SarifPlaces& places, int depth);
+// A rule id without blanks: "missing-objects --all-maps" is missing-objects-all-maps; and its name:
+// MissingObjectsAllMaps.
 std::string RuleIdOf(const std::string& command);
+std::string RuleNameOf(const std::string& command);
+// A finding's identity in a few hex digits.
+std::string Fingerprint(const std::string& identity);
 // A JSON string or null, and a value with its key, as the documents write them.
 std::string JsonText(const std::string& text);
 std::string JsonTextOrNull(const std::string& text);

@@ -15,10 +15,31 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 void PrintSummaryLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
+
+// Whether the file is one this run writes: a report of the command's checks, or the document. A
+// baseline there would be read and then written over.
+bool WrittenByTheRun(const std::string& file, const Command& command, const CliOptions& options,
+                     const std::string& reportFolder) {
+    FileIdentity given, written;
+    if (!FileIdentityOf(ProgramPathOf(file), given)) return false;
+    std::vector<std::string> paths;
+    if (!options.output.empty()) paths.push_back(ProgramPathOf(options.output));
+    std::vector<const Command*> checks = command.check ? std::vector{&command} : CheckAllCommands();
+    for (const Command* check : checks) paths.push_back(reportFolder + check->writes);
+    for (const std::string& path : paths)
+        if (FileIdentityOf(path, written) && written == given) {
+            std::fprintf(stderr, "verrant-cli: baseline %s is %s, which this run writes\n",
+                         SystemPathOf(file).c_str(), SystemPathOf(path).c_str());
+            return true;
+        }
+    return false;
+}
 
 // The findings of the --baseline file by identity; false, with the reason told, when it cannot be
 // read or is no such document.
@@ -51,8 +72,13 @@ std::optional<FindingsDocument> DocumentFor(const CliOptions& options, const std
     if (!CatalogueFolder.empty())
         places.catalogue = PathToUtf8(SystemPathOf(CatalogueFolder + "static.ini"), places.codePage);
     const std::string mapsFolder = MapsPattern.substr(0, MapsPattern.rfind('\\') + 1);
-    if (options.format == "sarif" && !mapsFolder.empty())
-        places.mapsFolder = PathToUtf8(SystemPathOf(FolderAsListed(mapsFolder)), places.codePage);
+    if (options.format == "sarif") {
+        if (!CatalogueFolder.empty()) places.sarif.catalogue = PathAsListed(CatalogueFolder + "static.ini");
+        if (!mapsFolder.empty()) places.sarif.mapsFolder = FolderAsListed(mapsFolder);
+        // The folder that holds the tree's mods folder: the game's.
+        const std::size_t above = ModsFolder.find_last_of('\\', ModsFolder.size() - 2);
+        if (!options.tree.empty()) places.sarif.root = FolderAsListed(ModsFolder.substr(0, above + 1));
+    }
     const DocumentFormat format = options.format == "json"    ? DocumentFormat::Json
                                   : options.format == "sarif" ? DocumentFormat::Sarif
                                                               : DocumentFormat::None;
@@ -72,13 +98,44 @@ CommandResult FinishDocument(FindingsDocument& document, const CliOptions& optio
                                                                            : result;
 }
 
-// A standard output that could not take everything fails the run, whatever it found.
-int ExitStatus(CommandResult result, BufferedWriter& out) {
-    if (!out.Flush() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "verrant-cli: standard output: %s\n",
-                     out.Failed() ? out.Failure().reason.c_str() : std::strerror(errno));
-        return ExitTrouble;
+// The document's file, made whole under another name and put in place at the end; standard output
+// without one.
+struct Output {
+    explicit Output(const CliOptions& options)
+        : path(options.output.empty() ? "" : ProgramPathOf(options.output)) {}
+    ~Output() { CloseFile(file); }
+    // False, with the reason told, when the file cannot be made.
+    bool Open() {
+        if (path.empty()) {
+            text = BufferedWriter(WriteToStandardOutput);
+            return true;
+        }
+        FileFailure failure;
+        file = CreateWhole(path, &failure);
+        if (file == 0) std::fprintf(stderr, "verrant-cli: output %s\n", failure.Told().c_str());
+        text = BufferedWriter(file);
+        return file != 0;
     }
+    // A document begun is put in place; false, with the reason told, when it or standard output could
+    // not take everything.
+    bool Finish() {
+        FileFailure failure;
+        if (!text.Flush()) failure = text.Failure();
+        if (!failure && file != 0) PutInPlace(std::exchange(file, 0), &failure);
+        if (!failure && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+            failure = {"write", "standard output", std::strerror(errno)};
+        if (failure) std::fprintf(stderr, "verrant-cli: %s\n", failure.Told().c_str());
+        return !failure;
+    }
+
+    const std::string path;
+    Handle file = 0;
+    BufferedWriter text;
+};
+
+// Whatever it found, a run whose output could not be written fails.
+int ExitStatus(CommandResult result, Output& out) {
+    if (!out.Finish()) return ExitTrouble;
     switch (result) {
         case CommandResult::NothingFound:
         case CommandResult::Done:
@@ -101,12 +158,14 @@ int main(int argc, char** argv) {
     CliOptions options;
     const Command* command = nullptr;
     if (const std::optional<int> ended = ReadCommandLine(argc, argv, options, command)) return *ended;
-    // Before anything is written: a baseline that is no use stops the run.
-    Baseline baseline;
-    if (!options.baseline.empty() && !LoadBaseline(options.baseline, baseline)) return ExitTrouble;
     ClearAppState();
     std::string reportFolder;
     if (!UseCommandLineFolders(options, reportFolder)) return ExitTrouble;
+    // Before anything is written: a baseline that is no use stops the run.
+    Baseline baseline;
+    if (!options.baseline.empty() && (WrittenByTheRun(options.baseline, *command, options, reportFolder) ||
+                                      !LoadBaseline(options.baseline, baseline)))
+        return ExitTrouble;
     ConsoleSetReportFolder(reportFolder);
     ConsolePrintProgress(options.progress);
     if (options.progress) {
@@ -117,11 +176,14 @@ int main(int argc, char** argv) {
     if (command->takesMap && !PrepareMapCheck(options, mapSelection)) return ExitTrouble;
     if (command->takesMapsFolder && !CatalogueFolder.empty()) TellMissingMapsFolder();
 
-    BufferedWriter out(WriteToStandardOutput);
-    std::optional<FindingsDocument> document = DocumentFor(options, reportFolder, std::move(baseline), out);
+    Output out(options);
+    if (FindingsAsData(options) && !out.Open()) return ExitTrouble;
+    std::optional<FindingsDocument> document =
+        DocumentFor(options, reportFolder, std::move(baseline), out.text);
     CommandResult result =
         RunCommand(*command, mapSelection, options.format == "text" ? PrintSummaryLine : nullptr,
                    document ? &*document : nullptr);
+    if (document && result == CommandResult::NoFolder) CloseFile(std::exchange(out.file, 0));  // no document
     if (document && result != CommandResult::NoFolder) result = FinishDocument(*document, options, result);
     return ExitStatus(result, out);
 }

@@ -11,7 +11,8 @@ void PrintHelp(std::FILE* to) {
     std::fprintf(
         to,
         "usage: verrant-cli COMMAND (--catalogue DIR | --tree DIR) [--report-dir DIR] [--progress]\n"
-        "                   [--format text|json|sarif] [--codepage 1252|1251] [--baseline FILE]\n"
+        "                   [--format text|json|sarif] [--output FILE] [--codepage 1252|1251]\n"
+        "                   [--baseline FILE]\n"
         "       verrant-cli --help | --version\n"
         "  --catalogue DIR   the folder that holds static.ini\n"
         "  --tree DIR        the game folder, its mods folder or any folder inside the tree: static.ini\n"
@@ -23,6 +24,8 @@ void PrintHelp(std::FILE* to) {
         "  --all-maps        missing-objects: every map of the tree instead of one\n"
         "  --format FORMAT   the checks' findings on standard output instead of the summary: text (the\n"
         "                    default), json (one document) or sarif (SARIF 2.1.0); not with --progress\n"
+        "  --output FILE     json and sarif: the document goes to FILE, whole or not at all, instead of\n"
+        "                    standard output\n"
         "  --codepage N      json, sarif and --baseline read the catalogue's bytes as Windows-N: 1252\n"
         "                    (the default) or 1251 (Cyrillic)\n"
         "  --baseline FILE   a document of an earlier --format json run: its findings are left out of\n"
@@ -74,6 +77,8 @@ bool ParseCliOptions(const std::vector<std::string>& words, CliOptions& options,
             if (!value(options.format)) return false;
         } else if (word == "--baseline") {
             if (!value(options.baseline)) return false;
+        } else if (word == "--output") {
+            if (!value(options.output)) return false;
         } else if (word == "--codepage") {
             std::string number;
             if (!value(number)) return false;
@@ -106,6 +111,8 @@ bool ParseCliOptions(const std::vector<std::string>& words, CliOptions& options,
         error = "unknown format " + options.format + " (text, json or sarif)";
     else if (options.format != "text" && options.progress)
         error = "--progress goes with --format text only: the document is all of standard output";
+    else if (!options.output.empty() && options.format == "text")
+        error = "--output goes with --format json or sarif";
     else if (options.codePage != 0 && options.format == "text" && options.baseline.empty())
         error = "--codepage goes with --format json or sarif, or with --baseline";
     return error.empty();

@@ -23,6 +23,7 @@ struct CliOptions {
     std::string format = "text";  // text, json or sarif
     int codePage = 0;             // of the catalogue's bytes in JSON and SARIF; 0 when not given
     std::string baseline;         // host path of an earlier --format json document; "" for none
+    std::string output;           // host path of the document; "" for standard output
     bool progress = false;
     bool help = false;
     bool version = false;
