@@ -32,6 +32,21 @@ mkdir -p "$logs"
 # Includes in src/ point down only.
 if bash tools/check-layers.sh >"$logs/layers.log" 2>&1; then pass "layers"; else fail "layers"; cat "$logs/layers.log"; fi
 
+# The SARIF multitool, from the npm registry, validates the findings test's logs beside the schema. Its
+# package marks the program runnable in an install script, which npm may hold back.
+multitool="$top/build/sarif-multitool/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool"
+if [ ! -f "$multitool" ]; then
+    command -v npm >/dev/null || ensure_packages npm
+    npm install --prefix build/sarif-multitool --no-save --no-audit --no-fund @microsoft/sarif-multitool@5.7.0 \
+        >"$logs/multitool.log" 2>&1
+fi
+if [ -f "$multitool" ] && chmod u+x "$multitool"; then
+    export VERRANT_SARIF_MULTITOOL="$multitool"
+    pass "SARIF multitool installed"
+else
+    fail "SARIF multitool install (see $logs/multitool.log)"
+fi
+
 # Native: core, verrant-cli and unit tests under the sanitizers.
 if cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DVERRANT_SANITIZE=ON -DVERRANT_WERROR=ON \
         >"$logs/native-configure.log" 2>&1 &&

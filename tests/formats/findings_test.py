@@ -12,11 +12,16 @@ import shutil
 import subprocess
 import sys
 import unittest
+import urllib.parse
 
 import jsonschema
 
 CLI, GEN_TREE, SCRATCH, GOLDEN = sys.argv[1:5]
 HERE = os.path.dirname(os.path.abspath(__file__))
+SCHEMA = json.loads(pathlib.Path(HERE, "sarif-2.1.0-rtm.5.json").read_bytes())
+# The SARIF multitool's program, which the test command installs from the npm registry; without it the
+# logs meet the schema alone.
+MULTITOOL = os.environ.get("VERRANT_SARIF_MULTITOOL")
 CATALOGUE = "mods/std/com/maddox/il2/objects/static.ini"
 
 
@@ -175,17 +180,135 @@ class Baseline(unittest.TestCase):
     def test_a_bad_baseline_stops_the_run_before_anything_is_written(self):
         tree = golden_tree("findings-json", "bad-baseline")
         root = os.path.join(SCRATCH, "findings", "bad-baseline")
-        for name, text in [("missing.json", None), ("broken.json", "{\"tool\": "),
-                           ("other.json", json.dumps({"tool": {"name": "other"}, "checks": []})),
-                           ("no-findings.json", json.dumps({"tool": {"name": "verrant-cli"}, "checks": [{"command": "x"}]})),
-                           ("wrong-types.json", json.dumps({"tool": {"name": 3}, "checks": []}))]:
+        good = run(tree, "--format", "json", reports="first")[1]
+        kind5 = json.loads(good)
+        kind5["checks"][0]["findings"][0]["kind"] = 5
+        for name, data in [("missing.json", None), ("broken.json", b"{\"tool\": "),
+                           ("other.json", json.dumps({"tool": {"name": "other"}, "checks": []}).encode()),
+                           ("no-findings.json",
+                            json.dumps({"tool": {"name": "verrant-cli"}, "checks": [{"command": "x"}]}).encode()),
+                           ("wrong-types.json", json.dumps({"tool": {"name": 3}, "checks": []}).encode()),
+                           ("kind-a-number.json", json.dumps(kind5).encode()),
+                           ("nul-and-junk-after.json", good + b"\0junk"), ("junk-after.json", good + b" {}"),
+                           ("deep-objects.json", b'{"a":' * 100_000 + b"1" + b"}" * 100_000),
+                           ("deep-arrays.json", b"[" * 100_000 + b"]" * 100_000),
+                           ("utf-16-without-mark.json", good.decode().encode("utf-16-le")),
+                           ("utf-16-cut-in-half.json", "\ufeff{}".encode("utf-16-le")[:-1]),
+                           ("utf-16-lone-surrogate.json", b"\xff\xfe" + '{"a": "'.encode("utf-16-le") + b"\x00\xd8" +
+                            '"}'.encode("utf-16-le")),
+                           ("a-folder.json", "folder")]:
             baseline = os.path.join(root, name)
-            if text is not None:
-                pathlib.Path(baseline).write_bytes(text.encode())
+            if data == "folder":
+                os.makedirs(baseline, exist_ok=True)
+            elif data is not None:
+                pathlib.Path(baseline).write_bytes(data)
             status, out, err = run(tree, "--format", "json", "--baseline", baseline)
-            self.assertEqual((status, out), (2, b""), name)
-            self.assertIn("baseline", err, name)
+            self.assertEqual((status, out), (2, b""), (name, err))
+            self.assertRegex(err, r"(^|\n)verrant-cli: baseline .*: .+\n$", name)
             self.assertEqual(os.listdir(os.path.join(root, "reports")), [], name)
+
+    def test_a_baseline_read_as_a_windows_shell_writes_it(self):
+        """PowerShell's ">" writes UTF-16 with a byte-order mark; other tools UTF-8 with one."""
+        tree = golden_tree("findings-json", "encoded-baseline")
+        document = json.loads(run(tree, "--format", "json")[1])
+        document["note"] = "a key not known, with a letter past the first 65,536: \U0001F600"
+        text = json.dumps(document, ensure_ascii=False)
+        for encoding in ["utf-8", "utf-8-sig", "utf-16"]:  # Python's utf-16 puts the mark of this machine's order
+            for data in {text.encode(encoding), b"\xfe\xff" + text.encode("utf-16-be")}:
+                baseline = os.path.join(tree, "..", "..", "baseline.json")
+                pathlib.Path(baseline).write_bytes(data)
+                status, out, err = run(tree, "--format", "json", "--baseline", baseline)
+                self.assertEqual((status, findings(out)), (0, []), (encoding, data[:2], err))
+
+    def test_a_baseline_at_a_name_the_run_writes_is_refused_and_kept(self):
+        tree = golden_tree("findings-json", "written-baseline")
+        reports = os.path.join(tree, "..", "..", "reports")
+        document = run(tree, "--format", "json")[1]
+        output = os.path.join(reports, "..", "document.json")
+        # The command, the baseline's path, what it links to (or None), --output or None; refused or used.
+        for command, baseline, target, to, refused in [
+                ("check-all", "Doubled_objects.txt", None, None, True),
+                ("irregular-entries", "Irregular_entrys.txt", None, None, True),
+                ("check-all", "link.json", "Missing_objects_all_maps.txt", None, True),
+                ("check-all", "../document.json", None, output, True),
+                ("doubled-objects", "Irregular_entrys.txt", None, None, False)]:
+            shutil.rmtree(reports)
+            os.makedirs(reports)
+            path = os.path.join(reports, baseline)
+            pathlib.Path(os.path.join(reports, target) if target else path).write_bytes(document)
+            if target:
+                os.symlink(target, path)
+            words = ["--format", "json", "--baseline", path] + (["--output", to] if to else [])
+            status, out, err = run(tree, *words, command=command)
+            self.assertEqual(read(path), document, (command, baseline))
+            if refused:
+                self.assertEqual((status, out), (2, b""), (command, baseline))
+                self.assertRegex(err, r"\nverrant-cli: baseline .* is .*, which this run writes\n$")
+                self.assertEqual(sorted(os.listdir(reports)), sorted({baseline, target} - {None, "../document.json"}))
+            else:
+                self.assertEqual(status, 0, (command, err))
+
+    def test_a_baseline_taken_on_windows_holds_here(self):
+        """Windows writes maps with "\\" and spells names in any letter case; both match as Windows matches."""
+        tree = golden_tree("findings-json", "windows-baseline")
+        document = json.loads(run(tree, "--format", "json")[1])
+        seen = set()
+        for check in document["checks"]:
+            for finding in check["findings"]:
+                for key in ("map", "mesh"):
+                    if key in finding:
+                        finding[key] = finding[key].replace("/", "\\").upper()
+                        seen.add(key)
+        self.assertEqual(seen, {"map", "mesh"})
+        baseline = os.path.join(tree, "..", "windows.json")
+        pathlib.Path(baseline).write_text(json.dumps(document))
+        status, out, err = run(tree, "--format", "json", "--baseline", baseline)
+        self.assertEqual((status, findings(out)), (0, []), err)
+        # The map field itself has one form on both systems.
+        status, out, err = run(tree, "--format", "json")
+        self.assertIn("Coast/actors.static", [f.get("map") for _, f in findings(out)])
+
+
+class Output(unittest.TestCase):
+    def test_the_document_as_a_whole_file(self):
+        tree = golden_tree("findings-json", "output")
+        reports = os.path.join(tree, "..", "..", "reports")
+        for form in ["json", "sarif"]:
+            document = os.path.join(reports, "..", form, "findings." + form)
+            os.makedirs(os.path.dirname(document), exist_ok=True)
+            pathlib.Path(document).write_bytes(b"older")
+            status, out, err = run(tree, "--format", form, "--output", document)
+            self.assertEqual((status, out), (1, b""), form)
+            self.assertNotIn("verrant-cli: output", err)
+            self.assertEqual(read(document), run(tree, "--format", form)[1], form)
+            self.assertEqual(os.listdir(os.path.dirname(document)), ["findings." + form])
+        for words, said in [(["--output", os.path.join(reports, "text.txt")], "--output goes with --format json"),
+                            (["--format", "json", "--output", os.path.join(reports, "no", "such", "x.json")],
+                             "verrant-cli: output ")]:
+            shutil.rmtree(reports)
+            os.makedirs(reports)
+            status, out, err = run(tree, *words)
+            self.assertEqual((status, out), (2, b""), words)
+            self.assertIn(said, err)
+            self.assertEqual(os.listdir(reports), [], words)
+
+    def test_standard_output_that_takes_nothing_fails_the_run(self):
+        tree = golden_tree("findings-json", "full")
+        folder = os.path.join(tree, "..", "..", "reports")
+        for form in ["text", "json", "sarif"]:
+            with open("/dev/full", "wb") as full:
+                done = subprocess.run([CLI, "check-all", "--tree", tree, "--report-dir", folder, "--format", form],
+                                      stdout=full, stderr=subprocess.PIPE)
+            self.assertEqual(done.returncode, 2, form)
+            self.assertTrue(done.stderr.endswith(b"verrant-cli: standard output: " +
+                                                 os.strerror(28).encode() + b"\n"), done.stderr)
+            # A pipe closed by its reader: the system's way (a stop by SIGPIPE) or a failure, never 0 or 1.
+            reader, writer = os.pipe()
+            os.close(reader)
+            done = subprocess.run([CLI, "check-all", "--tree", tree, "--report-dir", folder, "--format", form],
+                                  stdout=writer, stderr=subprocess.PIPE)
+            os.close(writer)
+            self.assertIn(done.returncode, (2, -13), form)
 
 
 class CheckAllSharedRead(unittest.TestCase):
@@ -227,15 +350,98 @@ class Reports(unittest.TestCase):
                          b"".join(b"Irregular entry towards object 1: %s\r\n" % text for text in texts))
 
 
+def locations(log):
+    """Each result's rule, fingerprint and places: (uri, uriBaseId, startLine), related places last."""
+    for result in log["runs"][0]["results"]:
+        places = [place["physicalLocation"] for place in result["locations"] + result.get("relatedLocations", [])]
+        yield (result["ruleId"], result["partialFingerprints"]["verrantFinding/v1"],
+               [(place["artifactLocation"]["uri"], place["artifactLocation"].get("uriBaseId"),
+                 place.get("region", {}).get("startLine")) for place in places])
+
+
+def file_of(uri, bases):
+    """The bytes of the path a location's URI names, its base resolved."""
+    uri, base = uri
+    if base is not None:
+        uri = bases[base]["uri"] + uri
+    assert uri.startswith("file:///"), uri
+    return urllib.parse.unquote_to_bytes(uri[len("file://"):])
+
+
 class Sarif(unittest.TestCase):
-    def test_a_log_passes_the_schema(self):
-        """On a generated tree; the golden findings-sarif keeps its log byte for byte."""
-        schema = json.loads(read(os.path.join(HERE, "sarif-2.1.0-rtm.5.json")))
-        status, out, err = run(generated_tree("sarif"), "--format", "sarif")
+    def validated(self, log):
+        """The log, after the schema and, where the test command installed it, the SARIF multitool passed it."""
+        jsonschema.Draft4Validator(SCHEMA).validate(json.loads(log))
+        if MULTITOOL:
+            folder = os.path.join(SCRATCH, "findings", "multitool")
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            pathlib.Path(folder, "log.sarif").write_bytes(log)
+            done = subprocess.run([MULTITOOL, "validate", "log.sarif", "-o", "checked.sarif"], cwd=folder,
+                                  capture_output=True, env={**os.environ, "DOTNET_SYSTEM_GLOBALIZATION_INVARIANT": "1"})
+            self.assertEqual(done.returncode, 0, done.stdout)
+            checked = json.loads(read(os.path.join(folder, "checked.sarif")))
+            self.assertEqual([r for r in checked["runs"][0]["results"] if r.get("level") == "error"], [])
+        return json.loads(log)
+
+    def test_locations_name_the_files_on_the_disk(self):
+        """Relative to the tree with --tree, absolute without; the bytes and letter case of the disk's names,
+        in folders whose names are UTF-8, Windows-1252 or neither."""
+        for folder in [b"tree", "Bäume".encode(), b"raw\xe9"]:
+            root = os.path.join(SCRATCH.encode(), b"findings", b"places", folder)
+            shutil.rmtree(root, ignore_errors=True)
+            shutil.copytree(os.path.join(GOLDEN, "findings-sarif", "tree").encode(), root)
+            maps = os.path.join(root, b"Sim", b"MODS", b"MapMods", b"maps")
+            os.rename(os.path.join(maps, b"Coast"), os.path.join(maps, b"K\xfcste"))
+            objects = os.path.join(root, b"Sim", b"MODS", b"STD", b"com", b"maddox", b"il2", b"objects")
+            os.rename(os.path.join(objects, b"static.ini"), os.path.join(objects, b"Static.INI"))
+            catalogue = os.path.join(root, b"sim", b"mods", b"std", b"com", b"maddox", b"il2", b"objects")
+            typed_map = os.path.join(maps, b"k\xfcste", b"ACTORS.static")
+            for words in [["check-all", "--tree", os.path.join(root, b"Sim")],
+                          ["check-all", "--catalogue", catalogue],
+                          ["missing-objects", "--map", typed_map, "--tree", os.path.join(root, b"sim", b"mods")],
+                          ["missing-objects", "--map", typed_map, "--catalogue", catalogue]]:
+                done = subprocess.run([CLI, *words, "--report-dir", SCRATCH, "--format", "sarif"], capture_output=True)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                log = self.validated(done.stdout)
+                bases = log["runs"][0].get("originalUriBaseIds", {})
+                self.assertEqual(bases, {"TREEROOT": {"uri": pathlib.Path(os.path.join(root, b"Sim/").decode(
+                    errors="surrogateescape")).as_uri() + "/"}} if "--tree" in words else {}, words)
+                files = {file_of(place[:2], bases) for _, _, places in locations(log) for place in places}
+                self.assertEqual(files, {os.path.join(objects, b"Static.INI"), os.path.join(maps, b"K\xfcste",
+                                         b"actors.static")} if words[0] == "check-all" else
+                                 {os.path.join(maps, b"K\xfcste", b"actors.static")}, (folder, words))
+                self.assertEqual({place[1] for _, _, places in locations(log) for place in places},
+                                 {"TREEROOT" if "--tree" in words else None})
+
+    def test_fingerprints_stay_when_lines_move(self):
+        tree = generated_tree("sarif")
+        status, before, err = run(tree, "--format", "sarif")
         self.assertEqual(status, 1, err)
-        log = json.loads(out)
-        jsonschema.Draft4Validator(schema).validate(log)
-        self.assertTrue(log["runs"][0]["results"])
+        self.validated(before)
+        path = os.path.join(tree, CATALOGUE)
+        # Blank lines at the top and before each object: the lines of every finding move, the objects stay.
+        pathlib.Path(path).write_bytes(b"\r\n" + re.sub(rb"(?<=[\r\n\0])(?=\[buildings\.)", b"\r\n", read(path)))
+        after = run(tree, "--format", "sarif")[1]
+        fingerprints = [sorted((rule, fingerprint) for rule, fingerprint, _ in locations(json.loads(log)))
+                        for log in (before, after)]
+        self.assertEqual(fingerprints[0], fingerprints[1])
+        lines = [sorted(places for _, _, places in locations(json.loads(log))) for log in (before, after)]
+        self.assertNotEqual(lines[0], lines[1])
+
+
+class Reasons(unittest.TestCase):
+    def test_what_is_said_of_maps_and_trees(self):
+        tree = made_tree("reasons", b"[buildings.House$A]\r\n", {"K\u00fcste/actors.static": [b"buildings.House$A"]})
+        pathlib.Path(tree, "mods/mapmods/maps/Küste/actors.static").write_bytes(b"no map\r\n")
+        status, out, err = run(tree, "--format", "json", command="missing-objects --all-maps")
+        self.assertEqual((status, [(f["message"], f["map"]) for _, f in findings(out)]),
+                         (1, [("Not a map file: K\u00fcste\\actors.static", "K\u00fcste/actors.static")]), err)
+        for given, reason in [(os.path.join(tree, "none"), os.strerror(2)),
+                              (os.path.join(tree, CATALOGUE), os.strerror(20))]:
+            done = subprocess.run([CLI, "check-all", "--tree", given], capture_output=True)
+            self.assertEqual((done.returncode, done.stderr.decode()),
+                             (2, "verrant-cli: tree folder %s: %s\n" % (given, reason)))
 
 
 if __name__ == "__main__":
