@@ -384,12 +384,19 @@ void WaitWindowDuringLongRun() {
     Start("mesh-big", Work("mesh-big\\" + CatalogueTail));
     ChooseMenuItem(5);
     HWND wait = CheckLayout("Wait"), bar = Control(wait, PROGRESS_CLASSA);
-    Screenshot("wait-window");
     Expect(SendMessageW(bar, PBM_GETRANGE, TRUE, 0) == 0 && SendMessageW(bar, PBM_GETRANGE, FALSE, 0) == 35,
            "the bar runs from 0 to 35");
+    // The bar seen to move while the window is open, then the picture, while the search goes on.
     LRESULT highest = 0;
-    for (int waited = 0; IsWindowVisible(wait) && waited < 60000; waited += 20, Sleep(20))
-        highest = std::max(highest, SendMessageW(bar, PBM_GETPOS, 0, 0));
+    auto watch = [&](bool untilMoved) {
+        for (int waited = 0; IsWindowVisible(wait) && waited < 60000 && !(untilMoved && highest > 0);
+             waited += 20, Sleep(20))
+            highest = std::max(highest, SendMessageW(bar, PBM_GETPOS, 0, 0));
+    };
+    watch(true);
+    Expect(IsWindowVisible(wait), "the Wait window stays open while the bar moves");
+    Screenshot("wait-window");
+    watch(false);
     Expect(!IsWindowVisible(wait), "the Wait window closes at the end of the run");
     Expect(highest > 0 && highest <= 35, "the bar moves within its range: " + std::to_string(highest));
     Expect(Within(20000, [&] { return Notepad("Missing_3do.txt"); }), "Notepad opens Missing_3do.txt");

@@ -61,9 +61,10 @@ mkdir -p "$files/same-name/long" && printf 'kept\n' >"$files/$long/Doubled_objec
 ln -s "../../$long/Doubled_objects.txt" "$files/same-name/long/Doubled_objects.txt"
 mkdir -p "$files/folder-real" && printf 'older\n' >"$files/folder-real/Doubled_objects.txt"
 ln -s folder-real "$files/folder-linked" && ln -s same-name/app "$files/app-desktop"
-# Enough entries and mods to keep the mesh search, and with it the Wait window, busy for a while.
+# Enough entries, mods and folders to keep the mesh search, and with it the Wait window, busy for some
+# seconds under Wine (30,000 folders to list), however loaded the machine.
 big="$work/mesh-big/mods"
-for m in $(seq 0 299); do mkdir -p "$big/Mod$m/3do/Gen/F$((m % 100))"; done
+for m in $(seq 0 299); do mkdir -p "$big/Mod$m/3do/Gen/F"{0..99}; done
 mkdir -p "$big/std/com/maddox/il2/objects" && awk 'BEGIN { printf "[***]\r\nTitle Generated\r\n"
     for (i = 0; i < 20000; i++) printf "[buildings.House$Gen%d]\r\nMesh 3do/Gen/F%d/m%d.sim\r\n", i, i%100, i
 }' >"$big/std/com/maddox/il2/objects/static.ini"
@@ -79,6 +80,8 @@ done &
 # Wine processes inherit the driver's output: a file, so no pipe stays open behind them.
 timeout 600 wine "$driver" "$(winpath "$program")" "$(winpath "$probe")" "$(winpath "$shots")" \
     "$(winpath "$cli")" "$(winpath "$HOME/Desktop")" >"$e2e/driver.log" 2>"$e2e/driver-stderr.log"
-cat "$e2e/driver.log"
-grep -qE '^[0-9]+ passed, [0-9]+ failed' "$e2e/driver.log" ||
-    give_up "the driver ended without a result; its errors: $(tail -n 20 "$e2e/driver-stderr.log")"
+grep -vE '^[0-9]+ passed, [0-9]+ failed' "$e2e/driver.log"
+result=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$e2e/driver.log" | tail -n 1)
+[ -n "$result" ] || give_up "the driver ended without a result; its errors: $(tail -n 20 "$e2e/driver-stderr.log")"
+source tests/e2e/across-systems.sh
+echo "$(($(echo "$result" | cut -d' ' -f1) + across_passed)) passed, $(($(echo "$result" | cut -d' ' -f3) + across_failed)) failed"

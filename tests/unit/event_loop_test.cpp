@@ -250,8 +250,8 @@ TEST_F(EventLoopTest, MenuBarHoldsEveryMenuCommandOfTheTable) {
     std::vector<int> ids;
     std::function<void(Handle, const std::string&)> walk = [&](Handle menu, const std::string& path) {
         for (const ScriptedMenuItem& item : ScriptedMenuItems(menu)) {
-            const std::string line =
-                path + (item.separator ? "-" : item.text) + (item.id ? " " + std::to_string(item.id) : "");
+            std::string line = path + (item.separator ? "-" : item.text);
+            if (item.id) line.append(" ").append(std::to_string(item.id));
             if (item.subMenu)
                 walk(item.subMenu, line + "/");
             else if (std::ranges::count(always, line))
