@@ -154,10 +154,14 @@ std::string JsonTextOrNull(const std::string& text) { return OrNull(text).dump()
 
 namespace {
 
+const char* const NotSuchDocument = "not a document of verrant-cli --format json";
+
 // The text of an open file as UTF-8, read a block at a time: UTF-8 as it is (a byte-order mark is the
 // JSON reader's to pass over), UTF-16 of either byte order with its byte-order mark turned into UTF-8,
 // as a Windows shell writes what is sent to a file. A NUL, which the JSON reader would take for the end
-// of the text, or a UTF-16 text that is not one, is noted and ends the text.
+// of the text, or a UTF-16 text that is not one, is noted and ends the text. So is a long stretch
+// without a string or a number, which no document of verrant-cli has: the JSON reader keeps such a
+// stretch whole in memory.
 struct FileBlocks {
     enum class Encoding { Utf8, Utf16LittleEnd, Utf16BigEnd };
     Handle file = 0;
@@ -185,10 +189,40 @@ struct FileBlocks {
             spoilt = true;
             block.resize(block.find('\0'));
         }
+        CutLooseStretch();
         return !block.empty();
     }
 
+    static constexpr std::size_t LongestLooseStretch = 1 << 20;
+    bool loose = false;  // a stretch longer than that was met
+
    private:
+    // Notes where strings begin and end, and ends the text within a stretch of bytes outside strings
+    // that holds no digit.
+    void CutLooseStretch() {
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const char c = block[i];
+            if (inString) {
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    inString = false, stretch = 0;
+            } else if (c == '"') {
+                inString = true;
+            } else if ((c >= '0' && c <= '9') || c == '-') {
+                stretch = 0;
+            } else if (++stretch > LongestLooseStretch) {
+                spoilt = loose = true;
+                block.resize(i);
+                return;
+            }
+        }
+    }
+    bool inString = false, escaped = false;
+    std::size_t stretch = 0;
+
     bool Fill() {
         // What is left of the last read (half a UTF-16 unit) goes before the next one.
         const std::size_t kept = rawSize - rawAt;
@@ -301,7 +335,7 @@ class BaselineWalk : public nlohmann::json_sax<json> {
     // Why the document is none of verrant-cli's; "" when it is one.
     std::string Error() const {
         if (!documentIsObject_ || toolName_ != ToolName || !checksIsArray_ || wrongType_)
-            return "not a document of verrant-cli --format json";
+            return NotSuchDocument;
         return firstCheckError_;
     }
 
@@ -330,8 +364,12 @@ class BaselineWalk : public nlohmann::json_sax<json> {
         return true;
     }
 
+    // Inside a value passed over only the depth is counted, so that no nesting costs memory.
     bool Enter(Kind kind) {
-        frames_.push_back({RoleOf(kind, nullptr), ""});
+        if (!frames_.empty() && frames_.back().role == Role::Passed)
+            ++passedDepth_;
+        else
+            frames_.push_back({RoleOf(kind, nullptr), ""});
         return true;
     }
 
@@ -421,6 +459,7 @@ class BaselineWalk : public nlohmann::json_sax<json> {
 
     // A finding counts once its check's command is known; until then its identity waits without it.
     bool Leave() {
+        if (passedDepth_ > 0) return --passedDepth_, true;
         const Role role = frames_.back().role;
         frames_.pop_back();
         if (role == Role::Finding) {
@@ -448,6 +487,7 @@ class BaselineWalk : public nlohmann::json_sax<json> {
     static constexpr const char* NoCommand = "a check without a command or findings";
     Baseline& identities_;
     std::vector<Frame> frames_;
+    std::size_t passedDepth_ = 0;
     bool documentIsObject_ = false, checksIsArray_ = false, wrongType_ = false;
     std::string toolName_, firstCheckError_;
     // The check being read, and the finding.
@@ -468,7 +508,7 @@ bool ReadBaseline(Handle file, Baseline& identities, std::string& error) {
     BaselineWalk walk(identities);
     if (!json::sax_parse(FileByte(blocks), FileByte(), &walk) || blocks.spoilt || blocks.More()) {
         identities.clear();
-        error = "not JSON";
+        error = blocks.loose ? NotSuchDocument : "not JSON";
         return false;
     }
     error = walk.Error();

@@ -192,6 +192,8 @@ class Baseline(unittest.TestCase):
                            ("nul-and-junk-after.json", good + b"\0junk"), ("junk-after.json", good + b" {}"),
                            ("deep-objects.json", b'{"a":' * 100_000 + b"1" + b"}" * 100_000),
                            ("deep-arrays.json", b"[" * 100_000 + b"]" * 100_000),
+                           # which the JSON reader would hold whole
+                           ("two-mib-of-blanks.json", good.replace(b'"checks": [', b'"checks":' + b" " * (2 << 20) + b"[")),
                            ("utf-16-without-mark.json", good.decode().encode("utf-16-le")),
                            ("utf-16-cut-in-half.json", "\ufeff{}".encode("utf-16-le")[:-1]),
                            ("utf-16-lone-surrogate.json", b"\xff\xfe" + '{"a": "'.encode("utf-16-le") + b"\x00\xd8" +

@@ -132,5 +132,13 @@ for format in json sarif; do
     check "doubled-objects --format $format --baseline of the same run" doubled-objects --format "$format" \
         --baseline "$work/baseline.json"
 done
+# A hostile baseline costs no more than the text run and 16 MB, whatever its size: one nested ten
+# million deep, and one with 100 MB of blanks in a value.
+limit_kb=$((text_kb + 16 * 1024))
+{ yes '{"a":' | head -n 10000000; yes '}' | head -n 10000000; } >"$work/deep.json"
+check "doubled-objects --baseline nested 10,000,000 deep" doubled-objects --baseline "$work/deep.json"
+{ printf '{"tool": {"name": "verrant-cli"}, "checks": '; head -c 100000000 /dev/zero | tr '\0' ' '; printf '[]}'; } \
+    >"$work/blank.json"
+check "doubled-objects --baseline with 100 MB of blanks" doubled-objects --baseline "$work/blank.json"
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
