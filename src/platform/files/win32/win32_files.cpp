@@ -600,36 +600,35 @@ void ReleaseClaim(Handle claim) {
 
 //--- folders
 
-bool FolderIdentity(const std::string& folder, FileIdentity& identity, FileFailure* failure) {
-    HANDLE file = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+namespace {
+
+// The identity of what the name reaches, links followed: of a folder, or else of a file; false, the
+// system's error kept, when it cannot be opened or told.
+bool IdentityByHandle(const std::string& name, bool folder, FileIdentity& identity) {
+    HANDLE file = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FailedWithError(failure, "list", FullPath(folder));
+                              folder ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION information;
-    bool known =
-        GetFileInformationByHandle(file, &information) || FailedWithError(failure, "list", FullPath(folder));
+    const bool known = GetFileInformationByHandle(file, &information);
+    const DWORD error = GetLastError();
     CloseHandle(file);
+    SetLastError(error);
     if (!known) return false;
     identity.volume = information.dwVolumeSerialNumber;
     identity.index =
         (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-    return true;
+    return folder || !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+bool FolderIdentity(const std::string& folder, FileIdentity& identity, FileFailure* failure) {
+    return IdentityByHandle(folder, true, identity) || FailedWithError(failure, "list", FullPath(folder));
 }
 
 bool FileIdentityOf(const std::string& name, FileIdentity& identity) {
-    HANDLE file = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool known = GetFileInformationByHandle(file, &information) &&
-                       !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    CloseHandle(file);
-    if (!known) return false;
-    identity.volume = information.dwVolumeSerialNumber;
-    identity.index =
-        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-    return true;
+    return IdentityByHandle(name, false, identity);
 }
 
 bool ListFolder(const std::string& pattern, std::vector<FolderEntry>& entries, FileFailure* failure) {
