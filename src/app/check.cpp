@@ -12,7 +12,11 @@ void FeedLines(LineReader& catalogue, std::vector<Check*> taking) {
     std::string_view physical;
     while (!taking.empty() && NextPhysicalLine(catalogue, physical)) {
         const std::string_view line = TrimBlanks(physical);
-        std::erase_if(taking, [&](Check* check) { return !check->TakeLine(catalogue, physical, line); });
+        for (std::size_t i = 0; i < taking.size();)
+            if (taking[i]->TakeLine(catalogue, physical, line))
+                ++i;
+            else
+                taking.erase(taking.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 

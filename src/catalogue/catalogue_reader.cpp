@@ -136,7 +136,7 @@ void KeptText::Keep(LineReader& reader, std::string_view text) {
 
 // A long line, once passed, gives its room back when the next line is taken, so that what a check
 // keeps of it is not held beside the reader's copy for the rest of the read.
-void LineReader::GiveBackRoom() {
+void LineReader::ShrinkRoom() {
     if (file_ == 0) return;
     const std::size_t needed = size_ - position_ + blockSize_ + 1;
     if (capacity_ <= 4 * needed) return;
@@ -149,29 +149,32 @@ bool NextPhysicalLine(LineReader& reader, std::string_view& line) {
     std::size_t& position = reader.position_;
     std::size_t dropped = 0;
     if (position >= reader.Size() && !reader.ReadOn(position, dropped)) return false;
+    // The bytes at hand, looked up again only after a read.
+    const char* data = reader.Data();
+    std::size_t size = reader.Size();
+    auto readOn = [&](std::size_t& start, std::size_t& end) {
+        const bool more = reader.ReadOn(start, dropped);
+        start -= dropped;
+        end -= dropped;
+        data = reader.Data();
+        size = reader.Size();
+        return more;
+    };
     std::size_t start = position, end = start;
     for (;;) {
         // strcspn stops at CR, at LF and at NUL, the three line ends, and is much faster than a loop
         // over the bytes; the NUL after the bytes stops a scan that reaches their end.
-        end += std::strcspn(reader.Data() + end, "\r\n");
-        if (end < reader.Size()) break;
-        bool more = reader.ReadOn(start, dropped);
-        start -= dropped;
-        end -= dropped;
-        if (!more) break;
+        end += std::strcspn(data + end, "\r\n");
+        if (end < size || !readOn(start, end)) break;
     }
     position = end;
-    if (position < reader.Size()) {
-        char ending = reader.Data()[position++];
+    if (position < size) {
+        char ending = data[position++];
         // The LF of a CR LF may wait in the next block.
-        if (ending == '\r' && position == reader.Size()) {
-            reader.ReadOn(start, dropped);
-            start -= dropped;
-            end -= dropped;
-        }
-        if (ending == '\r' && position < reader.Size() && reader.Data()[position] == '\n') ++position;
+        if (ending == '\r' && position == size) readOn(start, end);
+        if (ending == '\r' && position < size && data[position] == '\n') ++position;
     }
-    line = std::string_view(reader.Data() + start, end - start);
+    line = std::string_view(data + start, end - start);
     ++reader.lines_;
     return true;
 }
@@ -182,25 +185,10 @@ bool NextCatalogueLine(LineReader& reader, std::string_view& line) {
     return true;
 }
 
-void FeedPhysicalLines(LineReader& reader, std::vector<LineConsumer>& consumers) {
-    std::vector<LineConsumer*> taking;
-    for (LineConsumer& consumer : consumers) taking.push_back(&consumer);
-    std::string_view physical;
-    while (!taking.empty() && NextPhysicalLine(reader, physical)) {
-        const std::string_view line = TrimBlanks(physical);
-        for (std::size_t i = 0; i < taking.size();) {
-            if ((*taking[i])(reader, physical, line)) {
-                ++i;
-            } else {
-                taking.erase(taking.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-        }
-    }
-}
-
 void FeedPhysicalLines(LineReader& reader, LineConsumer consumer) {
-    std::vector<LineConsumer> one{std::move(consumer)};
-    FeedPhysicalLines(reader, one);
+    std::string_view physical;
+    while (NextPhysicalLine(reader, physical) && consumer(reader, physical, TrimBlanks(physical))) {
+    }
 }
 
 bool OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader) {
@@ -214,14 +202,6 @@ bool OpenLines(const std::string& folder, const std::string& fileName, LineReade
     reader = LinesOfFile(file);
     return true;
 }
-
-std::string_view TrimBlanks(std::string_view line) {
-    std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return line.substr(first, line.find_last_not_of(' ') + 1 - first);
-}
-
-bool IsBuildingHeader(std::string_view line) { return line.substr(0, 4) == "[bui"; }
 
 std::string_view SectionNameByBracket(std::string_view header) {
     if (header.empty()) return {};

@@ -50,8 +50,12 @@ class LineReader {
     // Moves the bytes from keepFrom on to the front; the number of bytes dropped.
     std::size_t DropBefore(std::size_t keepFrom);
     void Resize(std::size_t room);
-    // Shrinks the room to a few blocks when it holds far more than the bytes still to be read.
-    void GiveBackRoom();
+    // Shrinks the room to a few blocks when it holds far more than the bytes still to be read; asked
+    // for every line, so only a room grown past four blocks pays a call.
+    void GiveBackRoom() {
+        if (capacity_ > 4 * (blockSize_ + 1)) ShrinkRoom();
+    }
+    void ShrinkRoom();
 
     const std::string* held_ = nullptr;
     Handle file_ = 0;         // closed with the reader
@@ -100,17 +104,22 @@ bool NextCatalogueLine(LineReader& reader, std::string_view& line);
 // only the reason, when it does not open.
 bool OpenLines(const std::string& folder, const std::string& fileName, LineReader& reader);
 
-std::string_view TrimBlanks(std::string_view line);
-bool IsBuildingHeader(std::string_view line);
+// Inline: every check trims every line.
+inline std::string_view TrimBlanks(std::string_view line) {
+    if (line.empty() || (line.front() != ' ' && line.back() != ' ')) return line;
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return line.substr(first, line.find_last_not_of(' ') + 1 - first);
+}
+inline bool IsBuildingHeader(std::string_view line) { return line.substr(0, 4) == "[bui"; }
 std::string_view SectionNameByBracket(std::string_view header);
 std::string_view SectionNameByEnds(std::string_view header);
 std::string_view ObjectNameOf(std::string_view header);
-// Takes the catalogue's lines one at a time, each as read and as a catalogue line, so that several
-// checks can share one read of it; false once it needs no more. The lines hold until the next is taken.
+// Takes the catalogue's lines one at a time, each as read and as a catalogue line; false once it needs
+// no more. The lines hold until the next is taken.
 using LineConsumer =
     std::function<bool(LineReader& reader, std::string_view physical, std::string_view line)>;
-// Gives every line to each consumer still taking lines, until none is or the lines end.
-void FeedPhysicalLines(LineReader& reader, std::vector<LineConsumer>& consumers);
+// Gives every line to the consumer until it takes no more or the lines end.
 void FeedPhysicalLines(LineReader& reader, LineConsumer consumer);
 
 // Gives each building header's section name by the bracket cut to the sink, in file order.

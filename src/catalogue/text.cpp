@@ -17,10 +17,6 @@ std::size_t FindLowered(std::string_view text, std::string_view part) {
                                              : static_cast<std::size_t>(at - text.begin());
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }

@@ -18,6 +18,8 @@ void EmptyReferences::Start() {
 // Without a report the read is not worth its time.
 bool EmptyReferences::TakeLine(LineReader& reader, std::string_view, std::string_view line) {
     if (!reportMade_) return false;
+    // Most lines are neither a header nor a mesh key, which their first byte tells.
+    if (line.empty() || (line[0] != '[' && line[0] != 'M')) return true;
     if (IsBuildingHeader(line)) {
         ++objectNumber_;
         sectionName_.Keep(reader, SectionNameByEnds(line));

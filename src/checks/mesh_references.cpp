@@ -78,49 +78,39 @@ bool CutMeshValue(LineReader& reader, std::string_view line, TextStore& text, st
     return true;
 }
 
-LineConsumer MeshLines(
-    std::function<bool(LineReader&, std::string_view title, std::string_view header)> onHeader,
-    std::function<void(LineReader&, const MeshSlot& slot, std::string_view line)> onMeshLine) {
-    enum class At { BeforeGroups, FirstTitle, Title, Entries };
-    return [onHeader = std::move(onHeader), onMeshLine = std::move(onMeshLine), at = At::BeforeGroups,
-            title = KeptText(),
-            headed = false](LineReader& reader, std::string_view physical, std::string_view line) mutable {
-        switch (at) {
-            case At::BeforeGroups:
-                if (line == GroupMarker) at = At::FirstTitle;
-                return true;
-            case At::FirstTitle:  // only the first group's title line keeps its blanks
-                title.Keep(reader, physical);
-                at = At::Entries;
-                return true;
-            case At::Title:
-                title.Keep(reader, line);
-                at = At::Entries;
-                return true;
-            case At::Entries:
-                break;
-        }
-        // Markers and headers begin with "[", mesh keys with "M": most lines of a big catalogue
-        // are passed over at their first byte.
-        if (line.empty() || (line[0] != '[' && line[0] != 'M')) return true;
-        if (line == GroupMarker) {
-            at = At::Title;
-        } else if (IsBuildingHeader(line)) {
-            if (!onHeader(reader, title.View(), line)) return false;
-            headed = true;
-        } else if (headed) {  // keys before the first header belong to no entry
-            const MeshSlot* slot = StartsWith(line, "Mesh ")      ? &MeshSlots[0]
-                                   : StartsWith(line, "MeshLive") ? &MeshSlots[1]
-                                   : StartsWith(line, "MeshDead") ? &MeshSlots[2]
-                                                                  : nullptr;
-            if (slot) onMeshLine(reader, *slot, line);
-        }
-        return true;
-    };
+bool MeshLineWalk::Take(LineReader& reader, std::string_view physical, std::string_view line) {
+    switch (at_) {
+        case At::BeforeGroups:
+            if (line == GroupMarker) at_ = At::FirstTitle;
+            return true;
+        case At::FirstTitle:  // only the first group's title line keeps its blanks
+            title_.Keep(reader, physical);
+            at_ = At::Entries;
+            return true;
+        case At::Title:
+            title_.Keep(reader, line);
+            at_ = At::Entries;
+            return true;
+        case At::Entries:
+            break;
+    }
+    if (line == GroupMarker) {
+        at_ = At::Title;
+    } else if (IsBuildingHeader(line)) {
+        if (!onHeader_(reader, title_.View(), line)) return false;
+        headed_ = true;
+    } else if (headed_) {
+        const MeshSlot* slot = StartsWith(line, "Mesh ")      ? &MeshSlots[0]
+                               : StartsWith(line, "MeshLive") ? &MeshSlots[1]
+                               : StartsWith(line, "MeshDead") ? &MeshSlots[2]
+                                                              : nullptr;
+        if (slot) onMeshLine_(reader, *slot, line);
+    }
+    return true;
 }
 
 // A window's room is made at once, so that the index never grows by doubling.
-LineConsumer MeshIndexLines(MeshIndex& index, std::size_t first, std::size_t limit) {
+MeshLineWalk MeshIndexLines(MeshIndex& index, std::size_t first, std::size_t limit) {
     if (limit != SIZE_MAX) index.entries.reserve(limit);
     struct Walk {
         std::size_t headers = 0;
@@ -128,7 +118,7 @@ LineConsumer MeshIndexLines(MeshIndex& index, std::size_t first, std::size_t lim
         bool inWindow = false;
     };
     auto walk = std::make_shared<Walk>();  // the two steps' own
-    return MeshLines(
+    return MeshLineWalk(
         [&index, walk, first, limit](LineReader& reader, std::string_view groupTitle,
                                      std::string_view header) {
             if (walk->headers >= first && walk->headers - first == limit) {
@@ -304,7 +294,7 @@ Message ListStandardTitlesByReading(const std::string& catalogueFolder, std::siz
         LineReader catalogue;
         if (OpenCatalogueSilently(catalogueFolder, catalogue)) {
             FeedPhysicalLines(catalogue,
-                              MeshLines(
+                              MeshLineWalk(
                                   [&](LineReader&, std::string_view title, std::string_view header) {
                                       auto standard =
                                           std::find(StandardTitles.begin(), StandardTitles.end(), title);
@@ -360,14 +350,19 @@ bool MeshReferences::Begin() {
 // The first of the two checks that takes the run's lines fills the shared index with its first window;
 // the other takes none, and neither does a check whose index the other made whole before.
 bool MeshReferences::TakeLine(LineReader& reader, std::string_view physical, std::string_view line) {
+    // Nothing to do for most lines: asked before anything else, so that they cost a few instructions.
+    return (fill_ && fill_->PassesOver(line)) || Fill(reader, physical, line);
+}
+
+bool MeshReferences::Fill(LineReader& reader, std::string_view physical, std::string_view line) {
     if (!fill_) {
         if (shared_->made || shared_->filler) return false;
         shared_->filler = this;
         shared_->index = MeshIndex();
-        fill_ = MeshIndexLines(shared_->index, 0, windowEntries_);
+        fill_.emplace(MeshIndexLines(shared_->index, 0, windowEntries_));
         readAhead_ = true;
     }
-    bool more = fill_(reader, physical, line);
+    bool more = (*fill_)(reader, physical, line);
     // In a shared read the index is held while the other checks finish, and they may read the catalogue
     // again: one larger than the window, or one that holds a line's own block (a line of a megabyte or
     // more), is let go at once and read again when this check finishes, so that no such line is held twice.
@@ -375,12 +370,12 @@ bool MeshReferences::TakeLine(LineReader& reader, std::string_view physical, std
         shared_->index = MeshIndex();
         readAhead_ = more = false;
     }
-    if (!more) fill_ = nullptr;  // with the group title it keeps
+    if (!more) fill_.reset();  // with the group title it keeps
     return more;
 }
 
 void MeshReferences::Close() {
-    fill_ = nullptr;
+    fill_.reset();
     shared_.reset();
     if (waitWindow_ != 0) CloseTopWindow(std::exchange(waitWindow_, 0));
 }

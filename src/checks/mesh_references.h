@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,9 +59,31 @@ using LineSink = std::function<void(const SinkLine&)>;
 // Walks the catalogue after its first group marker: each building header with its group's title,
 // and each mesh key line with the slot it sets in the entry of the header before it.
 // onHeader ends the walk by returning false.
-LineConsumer MeshLines(
-    std::function<bool(LineReader&, std::string_view title, std::string_view header)> onHeader,
-    std::function<void(LineReader&, const MeshSlot& slot, std::string_view line)> onMeshLine);
+class MeshLineWalk {
+   public:
+    using OnHeader = std::function<bool(LineReader&, std::string_view title, std::string_view header)>;
+    using OnMeshLine = std::function<void(LineReader&, const MeshSlot& slot, std::string_view line)>;
+    MeshLineWalk(OnHeader onHeader, OnMeshLine onMeshLine)
+        : onHeader_(std::move(onHeader)), onMeshLine_(std::move(onMeshLine)) {}
+    // A line of the catalogue, as read and trimmed; false once the walk has ended.
+    bool operator()(LineReader& reader, std::string_view physical, std::string_view line) {
+        return PassesOver(line) || Take(reader, physical, line);
+    }
+    // Markers and headers begin with "[", mesh keys with "M": most lines of a big catalogue are passed
+    // over at their first byte, which the loop that reads them may ask first.
+    bool PassesOver(std::string_view line) const {
+        return at_ == At::Entries && (line.empty() || (line[0] != '[' && line[0] != 'M'));
+    }
+
+   private:
+    bool Take(LineReader& reader, std::string_view physical, std::string_view line);
+    enum class At { BeforeGroups, FirstTitle, Title, Entries };
+    OnHeader onHeader_;
+    OnMeshLine onMeshLine_;
+    At at_ = At::BeforeGroups;
+    KeptText title_;
+    bool headed_ = false;  // keys before the first header belong to no entry
+};
 
 // The entries of building headers after the first group marker, from the first-th on and as many
 // as the limit, with the text they view.
@@ -69,8 +92,8 @@ struct MeshIndex {
     TextStore text;
     bool whole = true;  // the catalogue has no entry after them
 };
-// Builds the index from the lines it is given; the index must outlive the consumer.
-LineConsumer MeshIndexLines(MeshIndex& index, std::size_t first = 0, std::size_t limit = SIZE_MAX);
+// Builds the index from the lines it is given; the index must outlive the walk.
+MeshLineWalk MeshIndexLines(MeshIndex& index, std::size_t first = 0, std::size_t limit = SIZE_MAX);
 MeshIndex BuildMeshIndex(LineReader& catalogue, std::size_t first = 0, std::size_t limit = SIZE_MAX);
 // Empties the title of every entry in a standard title group; later steps pass over such entries.
 // The steps go to the sink when there is one.
@@ -109,6 +132,7 @@ class MeshReferences : public Check {
     CheckEnd Finish(bool whole) override;
 
    private:
+    bool Fill(LineReader& reader, std::string_view physical, std::string_view line);
     bool MakeIndex();
     CheckEnd Search();
     // The catalogue's window from the first-th entry on; false, with the user told, when it could not
@@ -120,8 +144,8 @@ class MeshReferences : public Check {
     const MeshCheck check_;
     const std::size_t windowEntries_;
     std::shared_ptr<SharedMeshIndex> shared_;  // let go once the check has finished
-    LineConsumer fill_;       // fills the shared index from the run's read, when this check does
-    bool readAhead_ = false;  // the shared index holds the first window of the run's read
+    std::optional<MeshLineWalk> fill_;  // fills the shared index from the run's read, when this check does
+    bool readAhead_ = false;            // the shared index holds the first window of the run's read
     Handle waitWindow_ = 0;
     Handle bar_ = 0;
     VisitCounter visits_;  // counted on over the windows, so the bar moves as for one
