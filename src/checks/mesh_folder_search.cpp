@@ -140,10 +140,10 @@ struct MeshFile {
     bool found = false;
 };
 
-// An index field that names a file, in the order of the index.
+// An index field that names a file, in the order of the index; small, as there is one for every field.
 struct MeshRef {
-    std::size_t entry = 0;
-    const MeshSlot* slot = nullptr;
+    std::uint32_t entry = 0;  // a window holds far fewer
+    std::uint8_t slot = 0;    // in MeshSlots
     int file = 0;
 };
 
@@ -279,11 +279,12 @@ void PlanMeshPaths(const std::vector<MeshIndexEntry>& index, MeshPathPlan& plan)
     std::unordered_map<std::string_view, int> unjudgedFiles;
     for (std::size_t entry = 0; entry < index.size(); ++entry) {
         if (index[entry].title.empty()) continue;
-        for (const MeshSlot& slot : MeshSlots) {
-            std::string_view value = index[entry].*slot.value;
+        for (std::uint8_t slot = 0; slot < std::size(MeshSlots); ++slot) {
+            std::string_view value = index[entry].*MeshSlots[slot].value;
             // A value ending in "\" names a folder, never a mesh file.
-            if (value.empty() || value.back() == '\\' || index[entry].*slot.found) continue;
-            plan.refs.push_back({entry, &slot, FileOf(plan, value, unjudgedFiles)});
+            if (value.empty() || value.back() == '\\' || index[entry].*MeshSlots[slot].found) continue;
+            plan.refs.push_back(
+                {static_cast<std::uint32_t>(entry), slot, FileOf(plan, value, unjudgedFiles)});
         }
     }
 }
@@ -293,7 +294,7 @@ void MarkFound(const MeshPathPlan& plan, std::vector<MeshIndexEntry>& index) {
     for (const MeshRef& ref : plan.refs) {
         const MeshFile& file = plan.files[ref.file];
         if (file.found || (file.sameAs >= 0 && plan.files[file.sameAs].found))
-            index[ref.entry].*(ref.slot->found) = true;
+            index[ref.entry].*(MeshSlots[ref.slot].found) = true;
     }
 }
 
