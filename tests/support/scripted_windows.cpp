@@ -17,7 +17,6 @@ std::deque<ScriptedStep> ScriptedSteps;
 int WaitsRunDry = 0;
 
 std::vector<ShownMessage> Messages;
-std::function<void(const ShownMessage&)> MessageHook;
 std::vector<StartedProcess> Processes;
 std::map<std::string, std::string> Environment;
 std::string DesktopFolder;
@@ -41,15 +40,26 @@ Handle AddControl(Handle window, ScriptedControl control) {
 
 ScriptedControl MakeControl(const std::string& kind, const std::string& text, int left, int top, int width,
                             int height, int id) {
-    ScriptedControl control;
-    control.kind = kind;
-    control.text = text;
-    control.left = left;
-    control.top = top;
-    control.width = width;
-    control.height = height;
-    control.id = id;
-    return control;
+    return {.kind = kind, .id = id, .text = text, .left = left, .top = top, .width = width, .height = height};
+}
+
+Handle NewMenu() {
+    const Handle menu = NewHandle();
+    Menus[menu];
+    return menu;
+}
+
+Handle ControlById(Handle window, int id) {
+    auto it = Windows.find(window);
+    if (it == Windows.end()) return 0;
+    for (Handle control : it->second.controls)
+        if (Controls[control].id == id) return control;
+    return 0;
+}
+
+// An event of the newest open window of that title.
+Event EventOf(const std::string& windowTitle, EventKind kind = EventKind::Other, int id = 0) {
+    return {.window = ScriptedFindWindow(windowTitle), .kind = kind, .id = id};
 }
 
 // A click on a toggle draws its new state when it is delivered, whoever takes the event.
@@ -74,18 +84,17 @@ void InitPlatform() {}
 Handle OpenTopWindow(const std::string& title, int left, int top, int clientWidth, int clientHeight,
                      FrameStyle frame) {
     if (!FailingWindowTitle.empty() && title == FailingWindowTitle) return 0;
-    ScriptedWindow window;
-    window.handle = NewHandle();
-    window.title = title;
-    window.left = left;
-    window.top = top;
-    window.clientWidth = clientWidth;
-    window.clientHeight = clientHeight;
-    window.frame = frame;
-    window.open = true;
-    Windows[window.handle] = window;
+    const Handle handle = NewHandle();
+    Windows[handle] = {.handle = handle,
+                       .title = title,
+                       .left = left,
+                       .top = top,
+                       .clientWidth = clientWidth,
+                       .clientHeight = clientHeight,
+                       .frame = frame,
+                       .open = true};
     TitlesOpened.push_back(title);
-    return window.handle;
+    return handle;
 }
 
 void CloseTopWindow(Handle window) {
@@ -179,36 +188,15 @@ bool BrowserSelectedEntry(Handle browser, std::string& name, bool& isFile) {
 
 //--- menus
 
-Handle CreateMenuBar() {
-    Handle menu = NewHandle();
-    Menus[menu];
-    return menu;
-}
-
-Handle CreateSubMenu() {
-    Handle menu = NewHandle();
-    Menus[menu];
-    return menu;
-}
-
+Handle CreateMenuBar() { return NewMenu(); }
+Handle CreateSubMenu() { return NewMenu(); }
 void AppendMenuItem(Handle menu, const std::string& text, int id) {
-    ScriptedMenuItem item;
-    item.text = text;
-    item.id = id;
-    Menus[menu].push_back(item);
+    Menus[menu].push_back({.text = text, .id = id});
 }
-
-void AppendMenuSeparator(Handle menu) {
-    ScriptedMenuItem item;
-    item.separator = true;
-    Menus[menu].push_back(item);
-}
+void AppendMenuSeparator(Handle menu) { Menus[menu].push_back({.separator = true}); }
 
 void AppendSubMenu(Handle menu, const std::string& text, Handle subMenu) {
-    ScriptedMenuItem item;
-    item.text = text;
-    item.subMenu = subMenu;
-    Menus[menu].push_back(item);
+    Menus[menu].push_back({.text = text, .subMenu = subMenu});
 }
 
 bool AttachMenuBar(Handle window, Handle menuBar) {
@@ -222,17 +210,14 @@ bool AttachMenuBar(Handle window, Handle menuBar) {
 
 Event WaitForEvent() {
     std::deque<ScriptedStep>& source = PendingSteps.empty() ? ScriptedSteps : PendingSteps;
-    Event event;
     if (source.empty()) {
         // Nothing scripted is left: close the newest window, so a test cannot hang.
         ++WaitsRunDry;
-        event.window = NewestOpenWindow();
-        event.kind = EventKind::CloseRequest;
-        return event;
+        return {.window = NewestOpenWindow(), .kind = EventKind::CloseRequest};
     }
     ScriptedStep step = source.front();
     source.pop_front();
-    event = step();
+    const Event event = step();
     Deliver(event);
     return event;
 }
@@ -249,9 +234,7 @@ bool TakePendingEvent(Event& event) {
 //--- message box
 
 void ShowMessageBox(const std::string& title, const std::string& text, const FileFailure& behind) {
-    ShownMessage message{title, text, behind};
-    Messages.push_back(message);
-    if (MessageHook) MessageHook(message);
+    Messages.push_back({title, text, behind});
 }
 
 //--- environment and processes
@@ -269,22 +252,15 @@ std::string DesktopFolderPath() { return DesktopFolder; }
 
 bool StartProcess(const std::string& commandLine, const std::string& workingFolder) {
     if (!CreateProcessWorks) return false;
-    StartedProcess process;
-    process.commandLine = commandLine;
-    process.workingFolder = workingFolder;
-    Processes.push_back(process);
+    Processes.push_back({.commandLine = commandLine, .workingFolder = workingFolder});
     return true;
 }
 
 bool ShellExecuteOpen(const std::string& file, const std::string& parameters,
                       const std::string& workingFolder) {
     if (!ShellExecuteWorks) return false;
-    StartedProcess process;
-    process.throughShell = true;
-    process.file = file;
-    process.parameters = parameters;
-    process.workingFolder = workingFolder;
-    Processes.push_back(process);
+    Processes.push_back(
+        {.workingFolder = workingFolder, .throughShell = true, .file = file, .parameters = parameters});
     return true;
 }
 
@@ -299,7 +275,6 @@ void ScriptedReset() {
     ScriptedSteps.clear();
     WaitsRunDry = 0;
     Messages.clear();
-    MessageHook = nullptr;
     Processes.clear();
     Environment.clear();
     DesktopFolder.clear();
@@ -323,14 +298,6 @@ const ScriptedWindow* ScriptedWindowOf(Handle window) {
 
 const ScriptedControl* ScriptedControlOf(Handle control) { return FindControl(control); }
 
-Handle ScriptedControlById(Handle window, int id) {
-    const ScriptedWindow* found = ScriptedWindowOf(window);
-    if (!found) return 0;
-    for (Handle control : found->controls)
-        if (Controls[control].id == id) return control;
-    return 0;
-}
-
 Handle ScriptedControlByKind(Handle window, const std::string& kind) {
     const ScriptedWindow* found = ScriptedWindowOf(window);
     if (!found) return 0;
@@ -347,49 +314,29 @@ void ScriptedPushPending(ScriptedStep step) { PendingSteps.push_back(step); }
 void ScriptedScript(ScriptedStep step) { ScriptedSteps.push_back(step); }
 
 ScriptedStep MenuStep(const std::string& windowTitle, int id) {
-    return [=] {
-        Event event;
-        event.window = ScriptedFindWindow(windowTitle);
-        event.kind = EventKind::MenuItem;
-        event.id = id;
-        return event;
-    };
+    return [=] { return EventOf(windowTitle, EventKind::MenuItem, id); };
 }
 
 ScriptedStep ControlStep(const std::string& windowTitle, int controlId) {
     return [=] {
-        Event event;
-        event.window = ScriptedFindWindow(windowTitle);
-        event.kind = EventKind::Control;
-        event.id = controlId;
-        event.control = ScriptedControlById(event.window, controlId);
+        Event event = EventOf(windowTitle, EventKind::Control, controlId);
+        event.control = ControlById(event.window, controlId);
         return event;
     };
 }
 
 ScriptedStep CloseStep(const std::string& windowTitle) {
-    return [=] {
-        Event event;
-        event.window = ScriptedFindWindow(windowTitle);
-        event.kind = EventKind::CloseRequest;
-        return event;
-    };
+    return [=] { return EventOf(windowTitle, EventKind::CloseRequest); };
 }
 
 ScriptedStep OtherStep(const std::string& windowTitle) {
-    return [=] {
-        Event event;
-        event.window = ScriptedFindWindow(windowTitle);
-        return event;
-    };
+    return [=] { return EventOf(windowTitle); };
 }
 
 ScriptedStep BrowserStep(const std::string& windowTitle, const std::string& folder, const std::string& entry,
                          bool entryIsFile) {
     return [=] {
-        Event event;
-        event.window = ScriptedFindWindow(windowTitle);
-        event.kind = EventKind::Control;
+        Event event = EventOf(windowTitle, EventKind::Control);
         event.control = ScriptedControlByKind(event.window, "browser");
         if (ScriptedControl* browser = FindControl(event.control)) {
             event.id = browser->id;
@@ -402,7 +349,6 @@ ScriptedStep BrowserStep(const std::string& windowTitle, const std::string& fold
     };
 }
 
-void ScriptedOnMessage(std::function<void(const ShownMessage&)> hook) { MessageHook = hook; }
 void ScriptedSetEnvironment(const std::string& name, const std::string& value) { Environment[name] = value; }
 void ScriptedSetDesktopFolder(const std::string& folder) { DesktopFolder = folder; }
 

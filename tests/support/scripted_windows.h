@@ -9,22 +9,22 @@
 #include <vector>
 
 struct ScriptedControl {
-    std::string kind;  // "push", "toggle", "label", "textbox", "list", "progress", "browser"
+    std::string kind = {};  // "push", "toggle", "label", "textbox", "list", "progress", "browser"
     Handle handle = 0;
     int id = 0;
-    std::string text;
+    std::string text = {};
     int left = 0, top = 0, width = 0, height = 0;
     bool toggleDown = false;
-    std::vector<std::string> lines;              // list control
+    std::vector<std::string> lines = {};         // list control
     int minimum = 0, maximum = 0, position = 0;  // progress bar
-    std::vector<int> positionsSet;               // every position the bar was set to
-    std::string browserPath;                     // as given when created
-    std::string browserFolder, browserSelection;
+    std::vector<int> positionsSet = {};          // every position the bar was set to
+    std::string browserPath = {};                // as given when created
+    std::string browserFolder = {}, browserSelection = {};
     bool browserHasSelection = false, browserSelectionIsFile = false;
 };
 
 struct ScriptedMenuItem {
-    std::string text;
+    std::string text = {};
     int id = 0;  // 0 for separators and sub-menus
     bool separator = false;
     Handle subMenu = 0;
@@ -37,7 +37,7 @@ struct ScriptedWindow {
     FrameStyle frame;
     bool open = false;
     Handle menuBar = 0;
-    std::vector<Handle> controls;  // in creation order
+    std::vector<Handle> controls = {};  // in creation order
 };
 
 struct ShownMessage {
@@ -46,9 +46,9 @@ struct ShownMessage {
 };
 
 struct StartedProcess {
-    std::string commandLine, workingFolder;
+    std::string commandLine = {}, workingFolder = {};
     bool throughShell = false;
-    std::string file, parameters;  // shell execute only
+    std::string file = {}, parameters = {};  // shell execute only
 };
 
 void ScriptedReset();
@@ -59,7 +59,6 @@ const std::vector<StartedProcess>& ScriptedProcesses();
 Handle ScriptedFindWindow(const std::string& title);  // the newest open window of that title; 0 if none
 const ScriptedWindow* ScriptedWindowOf(Handle window);
 const ScriptedControl* ScriptedControlOf(Handle control);
-Handle ScriptedControlById(Handle window, int id);
 Handle ScriptedControlByKind(Handle window, const std::string& kind);  // the first of that kind
 const std::vector<ScriptedMenuItem>& ScriptedMenuItems(Handle menu);
 std::vector<std::string> ScriptedWindowTitlesOpened();  // every window ever opened, in order
@@ -78,8 +77,6 @@ ScriptedStep OtherStep(const std::string& windowTitle);
 // Points the browser of that window at a folder and selects an entry ("" selects nothing).
 ScriptedStep BrowserStep(const std::string& windowTitle, const std::string& folder, const std::string& entry,
                          bool entryIsFile);
-// Runs after every message box is shown, as the user would act while it is open.
-void ScriptedOnMessage(std::function<void(const ShownMessage&)> hook);
 
 // Environment and the shell.
 void ScriptedSetEnvironment(const std::string& name, const std::string& value);
