@@ -53,6 +53,16 @@ else
         test -s "$across/linux.sarif" -a "$(results "$across/windows.sarif")" = "$(results "$across/linux.sarif")"
 
     rm -rf "$across/reports" && mkdir "$across/reports"
+    cp "$across/windows.json" "$across/reports/Doubled_objects.txt"
+    windows check-all --format json --baseline "$(winpath "$across/reports/Doubled_objects.txt")" \
+        >"$across/out" 2>"$across/stderr"
+    across_check "verrant-cli.exe refuses a baseline at a report's name, exit 2, the baseline kept, nothing written" \
+        test $? = 2 -a ! -s "$across/out" -a "$(ls "$across/reports")" = Doubled_objects.txt
+    across_check "... and says why" grep -q '^verrant-cli: baseline .*Doubled_objects.txt is .*, which this run writes' \
+        "$across/stderr"
+    cmp -s "$across/windows.json" "$across/reports/Doubled_objects.txt"
+    across_check "... byte for byte" test $? = 0
+    rm -rf "$across/reports" && mkdir "$across/reports"
     python3 -c 'print("{\"a\":" * 100000 + "1" + "}" * 100000)' >"$across/deep.json"
     windows check-all --format json --baseline "$(winpath "$across/deep.json")" >"$across/out" 2>"$across/stderr"
     across_check "a baseline nested 100,000 deep: exit 2 with its reason, nothing written" \
