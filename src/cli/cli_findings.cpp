@@ -106,7 +106,10 @@ class FindingsDocument::CheckSink : public FindingSink {
         const FindingKind& kind = KindsOf(row_)[static_cast<std::size_t>(finding.kind)];
         FindingRecord record;
         record.kind = kind.name;
-        record.message = DecodeToUtf8(finding.MessageText(), codePage);
+        // A message about a map names its path, as the system gives the path's bytes.
+        const std::string message = finding.MessageText();
+        record.message =
+            finding.map.empty() ? DecodeToUtf8(message, codePage) : PathToUtf8(message, codePage);
         record.section = DecodeToUtf8(finding.section, codePage);
         record.field = finding.field;
         record.mesh = DecodeToUtf8(finding.mesh, codePage);
@@ -114,8 +117,6 @@ class FindingsDocument::CheckSink : public FindingSink {
         std::string map(finding.map);
         std::replace(map.begin(), map.end(), '\\', '/');
         record.map = PathToUtf8(map, codePage);
-        // A message about a map names its path, as the system gives the path's bytes.
-        if (!finding.map.empty()) record.message = PathToUtf8(finding.MessageText(), codePage);
         record.text = DecodeToUtf8(finding.text, codePage);
         record.line = finding.line;
         record.otherLine = finding.otherLine;
@@ -139,8 +140,7 @@ class FindingsDocument::CheckSink : public FindingSink {
     // The map as the disk spells it: a full path (the one map of missing-objects) is looked up once; one
     // relative to the maps folder is spelt so already by the walk that found it.
     std::string_view MapAsListed(std::string_view map) {
-        const bool full = !map.empty() && (map[0] == '\\' || (map.size() > 1 && map[1] == ':'));
-        if (!full) return map;
+        if (!IsAbsolute(map)) return map;
         if (map != givenMap_) {
             givenMap_ = map;
             listedMap_ = PathAsListed(givenMap_);

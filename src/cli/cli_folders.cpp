@@ -1,7 +1,6 @@
 #include "cli/cli_folders.h"
 
 #include "app/app_state.h"
-#include "catalogue/text.h"
 #include "location/catalogue_from_tree.h"
 #include "location/derived_paths.h"
 #include "maps/all_maps.h"
@@ -78,13 +77,8 @@ std::string FolderAsListed(const std::string& folder) {
 std::string PathAsListed(const std::string& path) {
     const std::size_t slash = path.rfind('\\');
     const std::string folder = FolderAsListed(path.substr(0, slash + 1)), name = path.substr(slash + 1);
-    std::vector<FolderEntry> entries;
-    ListFolder(folder + "*.*", entries);
-    for (const FolderEntry& entry : entries)
-        if (!entry.isFolder && entry.name == name) return folder + name;
-    for (const FolderEntry& entry : entries)
-        if (!entry.isFolder && LowerCopy(entry.name) == LowerCopy(name)) return folder + entry.name;
-    return folder + name;
+    const std::string found = EntryNamed(folder, name, false);
+    return folder + (found.empty() ? name : found);
 }
 
 // The reason tells a folder that is missing from one that cannot be read.

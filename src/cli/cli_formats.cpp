@@ -46,10 +46,6 @@ std::string UriPath(std::string_view path) {
     return uri;
 }
 
-bool IsAbsolute(std::string_view path) {
-    return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
-}
-
 // A path as Windows matches names: "/" between its parts, in any letter case.
 std::string AsWindowsMatches(std::string path) {
     for (char& c : path) c = c == '\\' ? '/' : c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -85,6 +81,10 @@ std::string FindingJson(const FindingRecord& finding, int depth) {
     if (!finding.map.empty()) out["map"] = finding.map;
     if (!finding.text.empty()) out["text"] = finding.text;
     return Dumped(out, depth);
+}
+
+bool IsAbsolute(std::string_view path) {
+    return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
 }
 
 std::string FileUri(const std::string& programPath) {

@@ -31,6 +31,8 @@ struct SarifPlaces {
 // The base of relative locations, and the URI it stands for (a folder's: with a final "/").
 const char* const SarifRootId = "TREEROOT";
 std::string FileUri(const std::string& programPath);
+// A path from the root of its system or drive, in either system's form.
+bool IsAbsolute(std::string_view path);
 // A result at its map (relative to the maps folder, or a full program path) or at its line of
 // static.ini; its fingerprint does not change when lines move.
 std::string SarifResult(const FindingRecord& finding, std::string_view mapPath, const std::string& ruleId,

@@ -17,17 +17,23 @@ std::string ParentFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string SubFolderNamed(const std::string& folder, const std::string& name, FileFailure* failure) {
+std::string EntryNamed(const std::string& folder, const std::string& name, bool isFolder,
+                       FileFailure* failure) {
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder + "*.*", entries, failure)) return "";
     const std::string lowered = LowerCopy(name);
     const FolderEntry* match = nullptr;
     for (const FolderEntry& entry : entries) {
-        if (!entry.isFolder || LowerCopy(entry.name) != lowered) continue;
-        if (entry.name == name) return folder + entry.name + "\\";
+        if (entry.isFolder != isFolder || LowerCopy(entry.name) != lowered) continue;
+        if (entry.name == name) return name;
         if (!match) match = &entry;
     }
-    return match ? folder + match->name + "\\" : "";
+    return match ? match->name : "";
+}
+
+std::string SubFolderNamed(const std::string& folder, const std::string& name, FileFailure* failure) {
+    const std::string found = EntryNamed(folder, name, true, failure);
+    return found.empty() ? "" : folder + found + "\\";
 }
 
 bool FindCatalogueInTree(const std::string& folder, TreeFolders& found) {

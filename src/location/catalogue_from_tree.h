@@ -16,9 +16,12 @@ struct TreeFolders {
 // static.ini, names in any letter case as Windows matches them. False when no folder up to the root
 // has one.
 bool FindCatalogueInTree(const std::string& folder, TreeFolders& found);
-// The folder's sub-folder of that name as every lookup takes it: the name itself first, then the
-// first listed in another letter case; a file of that name is no folder. In the disk's own letter
-// case, ending in "\"; "" when there is none, or when the folder cannot be listed (then with why).
+// The name of the folder's entry of that name as every lookup takes it: the name itself first, then the
+// first listed in another letter case; a file and a folder never stand for each other. In the disk's
+// own letter case; "" when there is none, or when the folder cannot be listed (then with why).
+std::string EntryNamed(const std::string& folder, const std::string& name, bool isFolder,
+                       FileFailure* failure = nullptr);
+// The sub-folder found so, ending in "\"; "" when there is none.
 std::string SubFolderNamed(const std::string& folder, const std::string& name,
                            FileFailure* failure = nullptr);
 // The maps folder of a tree: mapmods\maps\ under its mods folder.
